@@ -1,0 +1,102 @@
+#include "FrameTarget.hxx"
+
+namespace velmor::internal {
+
+namespace {
+
+bool IsComplete(const char* what, std::string& error) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+        error = std::string("cannot allocate the ") + what + " framebuffer";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FrameTarget::Prepare(std::uint32_t width, std::uint32_t height, int samples,
+                          std::string& error) {
+    if (width == myWidth && height == myHeight && samples == mySamples && myDrawFramebuffer) {
+        return true;
+    }
+    Release();
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
+        height > static_cast<std::uint32_t>(maxSize)) {
+        error = "the view size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is outside 1 .. " + std::to_string(maxSize);
+        return false;
+    }
+    const auto w = static_cast<GLsizei>(width);
+    const auto h = static_cast<GLsizei>(height);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    myDrawFramebuffer = MakeFramebuffer();
+    myDrawColor = MakeRenderbuffer();
+    myDrawDepth = MakeRenderbuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, myDrawFramebuffer.Get());
+    glBindRenderbuffer(GL_RENDERBUFFER, myDrawColor.Get());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              myDrawColor.Get());
+    glBindRenderbuffer(GL_RENDERBUFFER, myDrawDepth.Get());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              myDrawDepth.Get());
+    if (!IsComplete("drawing", error)) {
+        Release();
+        return false;
+    }
+
+    if (samples > 0) {
+        myResolveFramebuffer = MakeFramebuffer();
+        myResolveColor = MakeRenderbuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, myResolveFramebuffer.Get());
+        glBindRenderbuffer(GL_RENDERBUFFER, myResolveColor.Get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  myResolveColor.Get());
+        if (!IsComplete("resolve", error)) {
+            Release();
+            return false;
+        }
+    }
+    myWidth = width;
+    myHeight = height;
+    mySamples = samples;
+    return true;
+}
+
+void FrameTarget::BindForDrawing() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, myDrawFramebuffer.Get());
+    glViewport(0, 0, static_cast<GLsizei>(myWidth), static_cast<GLsizei>(myHeight));
+}
+
+void FrameTarget::BindForReading() const {
+    if (mySamples > 0) {
+        const auto w = static_cast<GLint>(myWidth);
+        const auto h = static_cast<GLint>(myHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, myDrawFramebuffer.Get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, myResolveFramebuffer.Get());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, myResolveFramebuffer.Get());
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, myDrawFramebuffer.Get());
+    }
+}
+
+void FrameTarget::Release() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    myResolveColor.Reset();
+    myResolveFramebuffer.Reset();
+    myDrawDepth.Reset();
+    myDrawColor.Reset();
+    myDrawFramebuffer.Reset();
+    myWidth = myHeight = 0;
+    mySamples = -1;
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "GlApi.hxx"
+
+#include <utility>
+
+namespace velmor::internal {
+
+/// Owner of one GL object name; `Release` is the matching glDelete* call.
+/// Must be destroyed while the context that made it is current.
+template <void (*Release)(GLuint)> class GlName {
+public:
+    GlName() = default;
+    explicit GlName(GLuint name) : myName(name) {}
+    GlName(const GlName&) = delete;
+    GlName& operator=(const GlName&) = delete;
+    GlName(GlName&& other) noexcept : myName(std::exchange(other.myName, 0)) {}
+    GlName& operator=(GlName&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            myName = std::exchange(other.myName, 0);
+        }
+        return *this;
+    }
+    ~GlName() { Reset(); }
+
+    GLuint Get() const { return myName; }
+    explicit operator bool() const { return myName != 0; }
+    void Reset() {
+        if (myName != 0) {
+            Release(myName);
+            myName = 0;
+        }
+    }
+
+private:
+    GLuint myName = 0;
+};
+
+namespace gl_release {
+inline void Buffer(GLuint n) {
+    glDeleteBuffers(1, &n);
+}
+inline void VertexArray(GLuint n) {
+    glDeleteVertexArrays(1, &n);
+}
+inline void Framebuffer(GLuint n) {
+    glDeleteFramebuffers(1, &n);
+}
+inline void Renderbuffer(GLuint n) {
+    glDeleteRenderbuffers(1, &n);
+}
+inline void Shader(GLuint n) {
+    glDeleteShader(n);
+}
+inline void Program(GLuint n) {
+    glDeleteProgram(n);
+}
+} // namespace gl_release
+
+using GlBuffer = GlName<gl_release::Buffer>;
+using GlVertexArray = GlName<gl_release::VertexArray>;
+using GlFramebuffer = GlName<gl_release::Framebuffer>;
+using GlRenderbuffer = GlName<gl_release::Renderbuffer>;
+using GlShader = GlName<gl_release::Shader>;
+using GlProgram = GlName<gl_release::Program>;
+
+inline GlBuffer MakeBuffer() {
+    GLuint n = 0;
+    glGenBuffers(1, &n);
+    return GlBuffer(n);
+}
+inline GlVertexArray MakeVertexArray() {
+    GLuint n = 0;
+    glGenVertexArrays(1, &n);
+    return GlVertexArray(n);
+}
+inline GlFramebuffer MakeFramebuffer() {
+    GLuint n = 0;
+    glGenFramebuffers(1, &n);
+    return GlFramebuffer(n);
+}
+inline GlRenderbuffer MakeRenderbuffer() {
+    GLuint n = 0;
+    glGenRenderbuffers(1, &n);
+    return GlRenderbuffer(n);
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,214 @@
+#include "OffscreenRenderer.hxx"
+
+#include "FrameTarget.hxx"
+#include "GlObjects.hxx"
+#include "OsMesaContext.hxx"
+#include "ShaderPrograms.hxx"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace velmor::internal {
+
+struct OffscreenRenderer::GlState {
+    ShaderPrograms programs;
+    FrameTarget target;
+    GlVertexArray triangleArray;
+    GlBuffer triangleVertices;
+    GlBuffer triangleIndices;
+    GlVertexArray lineArray;
+    GlBuffer lineVertices;
+    GLint maxSamples = 0;
+    /// The list whose buffers are on the GPU (kept alive so its address
+    /// cannot be reused by another list).
+    std::shared_ptr<const RenderList> uploaded;
+};
+
+namespace {
+
+void* Offset(std::size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
+
+void DescribeTriangleLayout() {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(ShadedVertex));
+    glEnableVertexAttribArray(AttributePosition);
+    glVertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(ShadedVertex, position)));
+    glEnableVertexAttribArray(AttributeNormal);
+    glVertexAttribPointer(AttributeNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(ShadedVertex, normal)));
+    glEnableVertexAttribArray(AttributeColor);
+    glVertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(ShadedVertex, color)));
+}
+
+void DescribeLineLayout() {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(LineVertex));
+    glEnableVertexAttribArray(AttributePosition);
+    glVertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(AttributeColor);
+    glVertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(LineVertex, color)));
+}
+
+template <class T> void UploadArray(GLenum target, const std::vector<T>& data) {
+    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
+                 data.empty() ? nullptr : data.data(), GL_STATIC_DRAW);
+}
+
+} // namespace
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error) {
+    std::unique_ptr<OsMesaContext> context = OsMesaContext::Create(error);
+    if (!context) {
+        return nullptr;
+    }
+    auto gl = std::make_unique<GlState>();
+    if (!gl->programs.Build(error)) {
+        gl.reset(); // GL names go while the context is still current
+        return nullptr;
+    }
+    glGetIntegerv(GL_MAX_SAMPLES, &gl->maxSamples);
+
+    gl->triangleArray = MakeVertexArray();
+    gl->triangleVertices = MakeBuffer();
+    gl->triangleIndices = MakeBuffer();
+    glBindVertexArray(gl->triangleArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->triangleIndices.Get());
+    DescribeTriangleLayout();
+
+    gl->lineArray = MakeVertexArray();
+    gl->lineVertices = MakeBuffer();
+    glBindVertexArray(gl->lineArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, gl->lineVertices.Get());
+    DescribeLineLayout();
+    glBindVertexArray(0);
+
+    return std::unique_ptr<OffscreenRenderer>(
+        new OffscreenRenderer(std::move(context), std::move(gl)));
+}
+
+OffscreenRenderer::OffscreenRenderer(std::unique_ptr<OsMesaContext> context,
+                                     std::unique_ptr<GlState> gl)
+    : myContext(std::move(context)), myGl(std::move(gl)) {}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    // GL names belong to this context: release them while it is current.
+    if (myContext->MakeCurrent()) {
+        myGl.reset();
+    }
+}
+
+int OffscreenRenderer::SamplesFor(int antialiasingMode) {
+    if (antialiasingMode <= 0) {
+        return 0;
+    }
+    return antialiasingMode == 1 ? 2 : 4;
+}
+
+bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
+                               const CameraModel& camera, const FrameSettings& settings,
+                               PixelImage& image, std::string& error) {
+    if (!myContext->MakeCurrent()) {
+        error = "cannot make the offscreen GL context current";
+        return false;
+    }
+    const int samples = std::min(SamplesFor(settings.antialiasingMode), myGl->maxSamples);
+    if (!myGl->target.Prepare(settings.width, settings.height, samples, error)) {
+        return false;
+    }
+    myGl->target.BindForDrawing();
+    const RgbaColor& bg = settings.background;
+    glClearColor(std::clamp(bg[0], 0.0f, 1.0f), std::clamp(bg[1], 0.0f, 1.0f),
+                 std::clamp(bg[2], 0.0f, 1.0f), std::clamp(bg[3], 0.0f, 1.0f));
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (list && !list->IsEmpty()) {
+        Upload(list);
+        Draw(*list, camera, static_cast<double>(settings.width) / settings.height);
+    }
+    ReadBack(settings, image);
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        error = "the GL ran out of memory while drawing";
+        return false;
+    }
+    return true;
+}
+
+void OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list) {
+    if (myGl->uploaded == list) {
+        return;
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, myGl->triangleVertices.Get());
+    UploadArray(GL_ARRAY_BUFFER, list->triangleVertices);
+    glBindBuffer(GL_ARRAY_BUFFER, myGl->lineVertices.Get());
+    UploadArray(GL_ARRAY_BUFFER, list->lineVertices);
+    glBindVertexArray(myGl->triangleArray.Get());
+    UploadArray(GL_ELEMENT_ARRAY_BUFFER, list->triangleIndices);
+    glBindVertexArray(0);
+    myGl->uploaded = list;
+}
+
+void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, double aspect) {
+    const Mat4 viewProjection = camera.ViewProjection(list.bounds, aspect);
+    const Mat4 view = camera.ViewMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    if (!list.triangleIndices.empty()) {
+        // Pushed back a little so edges on the faces win the depth test.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+        glUseProgram(myGl->programs.shaded.Get());
+        glUniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
+                           viewProjection.m.data());
+        glUniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
+        glBindVertexArray(myGl->triangleArray.Get());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.triangleIndices.size()),
+                       GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    if (!list.lineVertices.empty()) {
+        glUseProgram(myGl->programs.lines.Get());
+        glUniformMatrix4fv(myGl->programs.linesViewProjection, 1, GL_FALSE,
+                           viewProjection.m.data());
+        glBindVertexArray(myGl->lineArray.Get());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lineVertices.size()));
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void OffscreenRenderer::ReadBack(const FrameSettings& settings, PixelImage& image) {
+    myGl->target.BindForReading();
+    image.format =
+        settings.background[3] >= 1.0f ? PixelImage::Format::Rgb : PixelImage::Format::Rgba;
+    image.width = settings.width;
+    image.height = settings.height;
+    image.rowBytes = PaddedRowBytes(settings.width, image.Channels());
+    image.bytes.assign(image.rowBytes * settings.height, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, static_cast<GLsizei>(settings.width), static_cast<GLsizei>(settings.height),
+                 image.format == PixelImage::Format::Rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.bytes.data());
+    // GL rows start at the bottom; the picture's start at the top.
+    std::vector<std::uint8_t> swap(image.rowBytes);
+    for (std::uint32_t top = 0, bottom = settings.height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = image.bytes.data() + top * image.rowBytes;
+        std::uint8_t* b = image.bytes.data() + bottom * image.rowBytes;
+        std::memcpy(swap.data(), a, image.rowBytes);
+        std::memcpy(a, b, image.rowBytes);
+        std::memcpy(b, swap.data(), image.rowBytes);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CameraModel.hxx"
+#include "PixelImage.hxx"
+#include "RenderGeometry.hxx"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace velmor::internal {
+
+class OsMesaContext;
+
+/// Size, background and antialiasing of one frame.
+struct FrameSettings {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    /// Straight RGBA; an alpha below 1 makes the picture RGBA.
+    RgbaColor background{0.0f, 0.0f, 0.0f, 1.0f};
+    /// 0 none, 1 two samples, 2 and above four samples per pixel.
+    int antialiasingMode = 0;
+};
+
+/// Draws render lists into an OSMesa context and reads the pixels back. The
+/// last uploaded list stays on the GPU, so drawing the same list again costs
+/// no upload.
+class OffscreenRenderer {
+public:
+    /// A renderer with its own GL context, or null with the reason in `error`.
+    static std::unique_ptr<OffscreenRenderer> Create(std::string& error);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    /// Multisample count used for an antialiasing mode (before the GL's own limit).
+    static int SamplesFor(int antialiasingMode);
+
+    /// Renders `list` (may be null: background only) and fills `image`.
+    bool Render(const std::shared_ptr<const RenderList>& list, const CameraModel& camera,
+                const FrameSettings& settings, PixelImage& image, std::string& error);
+
+private:
+    struct GlState;
+    OffscreenRenderer(std::unique_ptr<OsMesaContext> context, std::unique_ptr<GlState> gl);
+
+    void Upload(const std::shared_ptr<const RenderList>& list);
+    void Draw(const RenderList& list, const CameraModel& camera, double aspect);
+    void ReadBack(const FrameSettings& settings, PixelImage& image);
+
+    std::unique_ptr<OsMesaContext> myContext;
+    std::unique_ptr<GlState> myGl;
+};
+
+} // namespace velmor::internal

@@ -1,0 +1,51 @@
+#include "OsMesaContext.hxx"
+
+#include "GlApi.hxx"
+
+namespace velmor::internal {
+
+std::unique_ptr<OsMesaContext> OsMesaContext::Create(std::string& error) {
+    const int attributes[] = {OSMESA_FORMAT,
+                              OSMESA_RGBA,
+                              OSMESA_DEPTH_BITS,
+                              24,
+                              OSMESA_STENCIL_BITS,
+                              0,
+                              OSMESA_ACCUM_BITS,
+                              0,
+                              OSMESA_PROFILE,
+                              OSMESA_COMPAT_PROFILE,
+                              OSMESA_CONTEXT_MAJOR_VERSION,
+                              3,
+                              OSMESA_CONTEXT_MINOR_VERSION,
+                              3,
+                              0};
+    OSMesaContext context = OSMesaCreateContextAttribs(attributes, nullptr);
+    if (context == nullptr) {
+        error = "cannot create an offscreen GL 3.3 context";
+        return nullptr;
+    }
+    std::unique_ptr<OsMesaContext> result(new OsMesaContext(context));
+    if (!result->MakeCurrent()) {
+        error = "cannot make the offscreen GL context current";
+        return nullptr;
+    }
+    return result;
+}
+
+OsMesaContext::~OsMesaContext() {
+    // A context being destroyed must not stay current on this thread.
+    if (OSMesaGetCurrentContext() == myContext) {
+        OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+    }
+    OSMesaDestroyContext(myContext);
+}
+
+bool OsMesaContext::MakeCurrent() {
+    if (OSMesaGetCurrentContext() == myContext) {
+        return true;
+    }
+    return OSMesaMakeCurrent(myContext, myDefaultBuffer.data(), GL_UNSIGNED_BYTE, 1, 1) == GL_TRUE;
+}
+
+} // namespace velmor::internal
