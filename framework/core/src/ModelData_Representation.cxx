@@ -1,0 +1,162 @@
+#include <velmor/ModelData_BRepRepresentation.hxx>
+#include <velmor/ModelData_Body.hxx>
+#include <velmor/ModelData_BodyList.hxx>
+#include <velmor/ModelData_PolyRepresentation.hxx>
+
+#include "internal/ModelData_RepresentationImpl.hxx"
+
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <stdexcept>
+
+namespace velmor {
+
+using namespace internal;
+
+bool ModelData_Representation::IsBRep() const {
+    return ImplOf<ModelData_BRepRepresentationImpl>(*this);
+}
+
+bool ModelData_Representation::IsPoly() const {
+    return ImplOf<ModelData_PolyRepresentationImpl>(*this);
+}
+
+// Bodies
+
+ModelData_Body::ModelData_Body(const TopoDS_Shape& shape)
+    : ModelData_BaseObject(new ModelData_BodyImpl(shape)) {}
+
+const TopoDS_Shape& ModelData_Body::Shape() const {
+    static const TopoDS_Shape theNullShape;
+    const auto* impl = ImplOf<ModelData_BodyImpl>(*this);
+    return impl ? impl->myShape : theNullShape;
+}
+
+const ModelData_Body& ModelData_BodyList::Element(std::size_t index) const {
+    if (index >= myBodies.size()) {
+        throw std::out_of_range("ModelData_BodyList::Element: index past the end");
+    }
+    return myBodies[index];
+}
+
+// B-rep
+
+ModelData_BRepRepresentation::ModelData_BRepRepresentation(Base_PublicObject::InitializedTag)
+    : ModelData_Representation(new ModelData_BRepRepresentationImpl()) {}
+
+ModelData_BRepRepresentation::ModelData_BRepRepresentation(const TopoDS_Shape& shape)
+    : ModelData_BRepRepresentation(Base_PublicObject::initialized) {
+    AddBody(ModelData_Body(shape));
+}
+
+ModelData_BRepRepresentation
+ModelData_BRepRepresentation::Cast(const ModelData_Representation& representation) {
+    ModelData_BRepRepresentation result;
+    if (representation.IsBRep()) {
+        static_cast<ModelData_Representation&>(result) = representation;
+    }
+    return result;
+}
+
+void ModelData_BRepRepresentation::AddBody(const ModelData_Body& body) {
+    auto& impl = CheckedImplOf<ModelData_BRepRepresentationImpl>(
+        *this, "ModelData_BRepRepresentation::AddBody");
+    if (body.IsNull()) {
+        throw std::invalid_argument("ModelData_BRepRepresentation::AddBody: null body");
+    }
+    impl.myBodies.push_back(body);
+}
+
+ModelData_BodyList ModelData_BRepRepresentation::Get() const {
+    ModelData_BodyList list;
+    if (const auto* impl = ImplOf<ModelData_BRepRepresentationImpl>(*this)) {
+        for (const ModelData_Body& body : impl->myBodies) {
+            list.Append(body);
+        }
+    }
+    return list;
+}
+
+std::size_t ModelData_BRepRepresentation::NumberOfBodies() const {
+    const auto* impl = ImplOf<ModelData_BRepRepresentationImpl>(*this);
+    return impl ? impl->myBodies.size() : 0;
+}
+
+TopoDS_Shape ModelData_BRepRepresentation::ToShape() const {
+    const auto* impl = ImplOf<ModelData_BRepRepresentationImpl>(*this);
+    if (!impl || impl->myBodies.empty()) {
+        return TopoDS_Shape();
+    }
+    if (impl->myBodies.size() == 1) {
+        return impl->myBodies.front().Shape();
+    }
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const ModelData_Body& body : impl->myBodies) {
+        if (!body.Shape().IsNull()) {
+            builder.Add(compound, body.Shape());
+        }
+    }
+    return compound;
+}
+
+// Poly
+
+ModelData_PolyRepresentation::ModelData_PolyRepresentation(Base_PublicObject::InitializedTag)
+    : ModelData_Representation(new ModelData_PolyRepresentationImpl()) {}
+
+ModelData_PolyRepresentation::ModelData_PolyRepresentation(const ModelData_PolyTriangleSet& set)
+    : ModelData_PolyRepresentation(Base_PublicObject::initialized) {
+    AddTriangleSet(set);
+}
+
+ModelData_PolyRepresentation
+ModelData_PolyRepresentation::Cast(const ModelData_Representation& representation) {
+    ModelData_PolyRepresentation result;
+    if (representation.IsPoly()) {
+        static_cast<ModelData_Representation&>(result) = representation;
+    }
+    return result;
+}
+
+void ModelData_PolyRepresentation::AddTriangleSet(const ModelData_PolyTriangleSet& set) {
+    CheckedImplOf<ModelData_PolyRepresentationImpl>(*this,
+                                                    "ModelData_PolyRepresentation::AddTriangleSet")
+        .mySets.push_back(set);
+}
+
+std::size_t ModelData_PolyRepresentation::NumberOfTriangleSets() const {
+    const auto* impl = ImplOf<ModelData_PolyRepresentationImpl>(*this);
+    return impl ? impl->mySets.size() : 0;
+}
+
+const ModelData_PolyTriangleSet&
+ModelData_PolyRepresentation::TriangleSet(std::size_t index) const {
+    const auto* impl = ImplOf<ModelData_PolyRepresentationImpl>(*this);
+    if (!impl || index >= impl->mySets.size()) {
+        throw std::out_of_range("ModelData_PolyRepresentation::TriangleSet: index past the end");
+    }
+    return impl->mySets[index];
+}
+
+ModelData_PolyTriangleSet::ModelData_PolyTriangleSet(std::vector<ModelData_Point> points,
+                                                     std::vector<Triangle> triangles,
+                                                     std::vector<ModelData_Direction> normals)
+    : myPoints(std::move(points)), myTriangles(std::move(triangles)),
+      myNormals(std::move(normals)) {
+    if (!myNormals.empty() && myNormals.size() != myPoints.size()) {
+        throw std::invalid_argument("ModelData_PolyTriangleSet: give one normal per point or none");
+    }
+    for (const Triangle& t : myTriangles) {
+        for (std::uint32_t index : t) {
+            if (index >= myPoints.size()) {
+                throw std::invalid_argument(
+                    "ModelData_PolyTriangleSet: triangle names a missing point");
+            }
+        }
+    }
+}
+
+} // namespace velmor
