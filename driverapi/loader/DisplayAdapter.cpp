@@ -1,0 +1,187 @@
+#include "DisplayAdapter.h"
+
+#include "LastError.h"
+#include "OsBuild.h"
+#include "RegistryRead.h"
+#include "WideString.h"
+
+#include <cstring>
+
+namespace driverapi {
+
+namespace {
+constexpr uint32_t kDetailFixedPartBytes = 8; // cbSize the platform expects in a 64-bit process
+
+bool pathNamesNvidiaDevice(char16_t* path, std::size_t maxChars) {
+    // Upper-cased in place; bounded by the buffer in case the platform left
+    // no terminator.
+    std::size_t length = 0;
+    while (length < maxChars && path[length] != u'\0') {
+        path[length] = AsciiToUpper(path[length]);
+        ++length;
+    }
+    static constexpr char16_t vendor[] = u"VEN_10DE";
+    constexpr std::size_t vendorLength = 8;
+    for (std::size_t i = 0; i + vendorLength <= length; ++i)
+        if (std::memcmp(path + i, vendor, vendorLength * sizeof(char16_t)) == 0)
+            return true;
+    return false;
+}
+
+bool interfaceIsNvidia(SetupLibrary& setup, DevInfoHandle set, SpDeviceInterfaceData& interfaceData,
+                       SpDevInfoData& device) {
+    auto getDetail = setup.setupDiGetDeviceInterfaceDetailW.get();
+    uint32_t required = 0;
+    getDetail(set, &interfaceData, nullptr, 0, &required, nullptr);
+    if (required == 0)
+        return false;
+    std::size_t bytes = required < sizeof(SpDeviceInterfaceDetailDataW)
+                            ? sizeof(SpDeviceInterfaceDetailDataW)
+                            : required;
+    LocalBlock<SpDeviceInterfaceDetailDataW> detail =
+        allocateBlock<SpDeviceInterfaceDetailDataW>(bytes);
+    if (!detail)
+        return false;
+    detail.get()->cbSize = kDetailFixedPartBytes;
+    SpDevInfoData candidate{};
+    candidate.cbSize = sizeof(SpDevInfoData);
+    if (!getDetail(set, &interfaceData, detail.get(), required, nullptr, &candidate))
+        return false;
+    std::size_t pathChars = (bytes - offsetof(SpDeviceInterfaceDetailDataW, devicePath)) / 2;
+    if (!pathNamesNvidiaDevice(detail.get()->devicePath, pathChars))
+        return false;
+    device = candidate;
+    return true;
+}
+
+} // namespace
+
+// Size query, then a zero-filled buffer with room for a terminator behind
+// string data, then the property itself.
+LocalBlock<uint8_t> ReadDeviceRegistryProperty(DevInfoHandle set, SpDevInfoData& device,
+                                               uint32_t property, uint32_t& type) {
+    auto getProperty = setupLibrary().setupDiGetDeviceRegistryPropertyW.get();
+    uint32_t size = 0;
+    type = kRegNone;
+    getProperty(set, &device, property, &type, nullptr, 0, &size);
+    if (size == 0)
+        return LocalBlock<uint8_t>();
+    LocalBlock<uint8_t> buffer = allocateBlock<uint8_t>(size + StringSlackBytes(type, size));
+    if (buffer && !getProperty(set, &device, property, &type, buffer.get(), size, nullptr))
+        buffer.reset();
+    return buffer;
+}
+bool FindDisplayAdapter(const Guid* interfaceClass, DevInfoSet& setOut, SpDevInfoData& deviceOut) {
+    SetupLibrary& setup = setupLibrary();
+    if (!bindEntries(setup.library, setup.setupDiGetClassDevsW, setup.setupDiEnumDeviceInterfaces,
+                     setup.setupDiGetDeviceInterfaceDetailW, setup.setupDiDestroyDeviceInfoList))
+        return false;
+    DevInfoHandle handle = setup.setupDiGetClassDevsW.get()(interfaceClass, nullptr, nullptr,
+                                                            kDigcfPresent | kDigcfDeviceInterface);
+    if (handle == invalidHandleValue() || handle == nullptr)
+        return false;
+    DevInfoSet set(handle);
+    auto enumerate = setup.setupDiEnumDeviceInterfaces.get();
+    for (uint32_t index = 0;; ++index) {
+        SpDeviceInterfaceData interfaceData{};
+        interfaceData.cbSize = sizeof(SpDeviceInterfaceData);
+        if (!enumerate(set.get(), nullptr, interfaceClass, index, &interfaceData))
+            return false; // the set is destroyed on the way out
+        SpDevInfoData device{};
+        if (interfaceIsNvidia(setup, set.get(), interfaceData, device)) {
+            setOut = std::move(set);
+            deviceOut = device;
+            return true;
+        }
+    }
+}
+
+LocalString DriverKeyPath(const Guid* interfaceClass) {
+    setLastError(kErrorSuccess);
+    if (!interfaceClass) {
+        setLastError(kErrorBadArguments);
+        return LocalString();
+    }
+    SetupLibrary& setup = setupLibrary();
+    if (!bindEntries(setup.library, setup.setupDiGetDeviceRegistryPropertyW,
+                     setup.setupDiDestroyDeviceInfoList))
+        return LocalString();
+    LocalString result;
+    {
+        DevInfoSet set;
+        SpDevInfoData device{};
+        if (!FindDisplayAdapter(interfaceClass, set, device))
+            return LocalString();
+        uint32_t type = kRegNone;
+        LocalBlock<uint8_t> driver =
+            ReadDeviceRegistryProperty(set.get(), device, kSpdrpDriver, type);
+        if (driver) {
+            // Read as a string whatever type the platform reports; the zero
+            // fill ends it.
+            result = JoinPath(u"SYSTEM\\CurrentControlSet\\Control\\Class\\",
+                              reinterpret_cast<const char16_t*>(driver.get()));
+        }
+    }
+    if (result)
+        setLastError(kErrorSuccess);
+    return result;
+}
+
+LocalString DriverStoreDirectory(const Guid* interfaceClass) {
+    setLastError(kErrorSuccess);
+    if (!IsOsBuildAtLeast(6000)) {
+        setLastError(kErrorCallNotImplemented);
+        return LocalString();
+    }
+    if (!interfaceClass) {
+        setLastError(kErrorBadArguments);
+        return LocalString();
+    }
+    SetupLibrary& setup = setupLibrary();
+    if (!bindEntries(setup.library, setup.setupDiGetDevicePropertyW,
+                     setup.setupGetInfDriverStoreLocationW, setup.setupDiDestroyDeviceInfoList))
+        return LocalString();
+    LocalString result;
+    {
+        DevInfoSet set;
+        SpDevInfoData device{};
+        if (!FindDisplayAdapter(interfaceClass, set, device))
+            return LocalString();
+
+        auto getProperty = setup.setupDiGetDevicePropertyW.get();
+        uint32_t propertyType = 0;
+        uint32_t infBytes = 0;
+        getProperty(set.get(), &device, &kDevPKeyDeviceDriverInfPath, &propertyType, nullptr, 0,
+                    &infBytes, 0);
+        if (infBytes == 0)
+            return LocalString();
+        // Twice the reported size: the zero fill always terminates the name.
+        LocalBlock<uint8_t> infName = allocateBlock<uint8_t>(2 * std::size_t(infBytes));
+        if (!infName || !getProperty(set.get(), &device, &kDevPKeyDeviceDriverInfPath,
+                                     &propertyType, infName.get(), infBytes, nullptr, 0))
+            return LocalString();
+        auto inf = reinterpret_cast<const char16_t*>(infName.get());
+
+        auto storeLocation = setup.setupGetInfDriverStoreLocationW.get();
+        uint32_t pathChars = 0;
+        storeLocation(inf, nullptr, nullptr, nullptr, 0, &pathChars);
+        if (pathChars == 0)
+            return LocalString();
+        LocalString infPath = allocateString(std::size_t(pathChars) + 1);
+        if (!infPath || !storeLocation(inf, nullptr, nullptr, infPath.get(), pathChars, nullptr))
+            return LocalString();
+
+        const char16_t* path = infPath.get();
+        int64_t lastBackslash = -1;
+        for (int64_t i = 0; path[i] != u'\0'; ++i)
+            if (path[i] == u'\\')
+                lastBackslash = i;
+        if (lastBackslash >= 0)
+            result = DuplicateStringPrefix(path, lastBackslash);
+    }
+    if (result)
+        setLastError(kErrorSuccess);
+    return result;
+}
+
+} // namespace driverapi
