@@ -25,8 +25,8 @@ public:
 
     /// The shared object, or null.
     internal::Base_HandledObject* Impl() const noexcept { return myHandle.Get(); }
-    /// The counted reference itself.
-    const internal::Base_Handle& Handle() const noexcept { return myHandle; }
+    /// The counted reference itself (not named Handle: OCCT defines that macro).
+    const internal::Base_Handle& InternalHandle() const noexcept { return myHandle; }
     bool IsNull() const noexcept { return myHandle.IsNull(); }
     /// True when both handles denote the same object (two nulls are the same).
     bool IsSame(const Base_PublicObject& other) const noexcept {
