@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace velmor::internal {
 
@@ -113,6 +112,20 @@ int OffscreenRenderer::SamplesFor(int antialiasingMode) {
 bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
                                const CameraModel& camera, const FrameSettings& settings,
                                PixelImage& image, std::string& error) {
+    const auto intoImage = [&image](const PixelLayout& layout) {
+        image.format = layout.format;
+        image.width = layout.width;
+        image.height = layout.height;
+        image.rowBytes = layout.rowBytes;
+        image.bytes.assign(layout.rowBytes * layout.height, 0);
+        return image.bytes.data();
+    };
+    return Render(list, camera, settings, intoImage, error);
+}
+
+bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
+                               const CameraModel& camera, const FrameSettings& settings,
+                               const PixelDestination& destination, std::string& error) {
     if (!myContext->MakeCurrent()) {
         error = "cannot make the offscreen GL context current";
         return false;
@@ -132,7 +145,7 @@ bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
         Upload(list);
         Draw(*list, camera, static_cast<double>(settings.width) / settings.height);
     }
-    ReadBack(settings, image);
+    ReadBack(settings, destination);
     if (glGetError() == GL_OUT_OF_MEMORY) {
         error = "the GL ran out of memory while drawing";
         return false;
@@ -156,7 +169,11 @@ void OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list) {
 }
 
 void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, double aspect) {
-    const Mat4 viewProjection = camera.ViewProjection(list.bounds, aspect);
+    // Drawn upside down: GL reads rows from the bottom, so the picture then
+    // comes back top row first without another pass over the pixels.
+    Mat4 flip;
+    flip.At(1, 1) = -1.0f;
+    const Mat4 viewProjection = flip * camera.ViewProjection(list.bounds, aspect);
     const Mat4 view = camera.ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -187,27 +204,21 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
     glUseProgram(0);
 }
 
-void OffscreenRenderer::ReadBack(const FrameSettings& settings, PixelImage& image) {
+void OffscreenRenderer::ReadBack(const FrameSettings& settings,
+                                 const PixelDestination& destination) {
     myGl->target.BindForReading();
-    image.format =
+    PixelLayout layout;
+    layout.format =
         settings.background[3] >= 1.0f ? PixelImage::Format::Rgb : PixelImage::Format::Rgba;
-    image.width = settings.width;
-    image.height = settings.height;
-    image.rowBytes = PaddedRowBytes(settings.width, image.Channels());
-    image.bytes.assign(image.rowBytes * settings.height, 0);
+    layout.width = settings.width;
+    layout.height = settings.height;
+    layout.rowBytes =
+        PaddedRowBytes(settings.width, layout.format == PixelImage::Format::Rgb ? 3 : 4);
+    std::uint8_t* pixels = destination(layout);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, static_cast<GLsizei>(settings.width), static_cast<GLsizei>(settings.height),
-                 image.format == PixelImage::Format::Rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.bytes.data());
-    // GL rows start at the bottom; the picture's start at the top.
-    std::vector<std::uint8_t> swap(image.rowBytes);
-    for (std::uint32_t top = 0, bottom = settings.height - 1; top < bottom; ++top, --bottom) {
-        std::uint8_t* a = image.bytes.data() + top * image.rowBytes;
-        std::uint8_t* b = image.bytes.data() + bottom * image.rowBytes;
-        std::memcpy(swap.data(), a, image.rowBytes);
-        std::memcpy(a, b, image.rowBytes);
-        std::memcpy(b, swap.data(), image.rowBytes);
-    }
+                 layout.format == PixelImage::Format::Rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "RenderGeometry.hxx"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,16 @@ public:
     /// Multisample count used for an antialiasing mode (before the GL's own limit).
     static int SamplesFor(int antialiasingMode);
 
-    /// Renders `list` (may be null: background only) and fills `image`.
+    /// Gives the memory (layout.height * layout.rowBytes bytes) a picture is
+    /// read into; may throw (the exception passes through Render).
+    using PixelDestination = std::function<std::uint8_t*(const PixelLayout& layout)>;
+
+    /// Renders `list` (may be null: background only) into the memory that
+    /// `destination` gives, in PixelImage's layout (top row first).
+    bool Render(const std::shared_ptr<const RenderList>& list, const CameraModel& camera,
+                const FrameSettings& settings, const PixelDestination& destination,
+                std::string& error);
+    /// The same into `image`.
     bool Render(const std::shared_ptr<const RenderList>& list, const CameraModel& camera,
                 const FrameSettings& settings, PixelImage& image, std::string& error);
 
@@ -46,7 +56,7 @@ private:
 
     void Upload(const std::shared_ptr<const RenderList>& list);
     void Draw(const RenderList& list, const CameraModel& camera, double aspect);
-    void ReadBack(const FrameSettings& settings, PixelImage& image);
+    void ReadBack(const FrameSettings& settings, const PixelDestination& destination);
 
     std::unique_ptr<OsMesaContext> myContext;
     std::unique_ptr<GlState> myGl;

@@ -27,6 +27,14 @@ struct PixelImage {
     }
 };
 
+/// Shape of a picture about to be read back (PixelImage's layout).
+struct PixelLayout {
+    PixelImage::Format format = PixelImage::Format::Rgb;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::size_t rowBytes = 0;
+};
+
 /// Row size in bytes for the layout above.
 inline std::size_t PaddedRowBytes(std::uint32_t width, int channels) {
     return (static_cast<std::size_t>(width) * static_cast<std::size_t>(channels) + 3u) &

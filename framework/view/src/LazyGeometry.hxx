@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RenderGeometry.hxx"
+
+#include <functional>
+#include <optional>
+
+namespace velmor::internal {
+
+/// Geometry made on first use (triangulation can be costly, and a node may
+/// never be drawn) and kept afterwards.
+class LazyGeometry {
+public:
+    explicit LazyGeometry(std::function<NodeGeometry()> build) : myBuild(std::move(build)) {}
+
+    /// The geometry, built now if needed. An exception of the builder passes
+    /// through and the next call tries again.
+    const NodeGeometry& Get() {
+        if (!myGeometry) {
+            myGeometry = myBuild();
+        }
+        return *myGeometry;
+    }
+
+private:
+    std::function<NodeGeometry()> myBuild;
+    std::optional<NodeGeometry> myGeometry;
+};
+
+} // namespace velmor::internal

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RenderGeometry.hxx"
+
+class TopoDS_Shape;
+
+namespace velmor {
+class ModelAlgo_BRepMesherParameters;
+class ModelData_DrawingSheet;
+class ModelData_PMIGraphicalElement;
+class ModelData_PolyRepresentation;
+} // namespace velmor
+
+namespace velmor::internal {
+
+/// Faces (smooth normals, orientation respected) and edges of a shape,
+/// triangulated with the mesher settings (deflection relative to size).
+NodeGeometry TessellateShape(const TopoDS_Shape& shape,
+                             const ModelAlgo_BRepMesherParameters& parameters);
+
+/// Every triangle set of a poly representation, with its normals and colour.
+NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation);
+
+/// The polylines of a PMI element in its colour.
+NodeGeometry PmiGeometry(const ModelData_PMIGraphicalElement& element);
+
+/// White paper of a sheet with a border, in the plane z = 0.
+NodeGeometry SheetPaperGeometry(const ModelData_DrawingSheet& sheet);
+
+/// The curves of a sheet, in the plane z = 0.
+NodeGeometry SheetCurvesGeometry(const ModelData_DrawingSheet& sheet);
+
+} // namespace velmor::internal

@@ -1,0 +1,28 @@
+#include "ModelPrs_SceneNodeImpl.hxx"
+
+#include <unordered_set>
+
+namespace velmor::internal {
+
+bool ModelPrs_SceneNodeImpl::Reaches(const ModelPrs_SceneNodeImpl* node) const {
+    // Iterative, and each shared node is looked at once: graphs may be deep
+    // and have many paths to one node.
+    std::vector<const ModelPrs_SceneNodeImpl*> pending{this};
+    std::unordered_set<const ModelPrs_SceneNodeImpl*> seen{this};
+    while (!pending.empty()) {
+        const ModelPrs_SceneNodeImpl* current = pending.back();
+        pending.pop_back();
+        if (current == node) {
+            return true;
+        }
+        for (const ModelPrs_SceneNode& child : current->children) {
+            const ModelPrs_SceneNodeImpl* next = NodeImpl(child);
+            if (seen.insert(next).second) {
+                pending.push_back(next);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "LazyGeometry.hxx"
+
+#include <velmor/Base_HandledObject.hxx>
+#include <velmor/ModelData_BaseObject.hxx>
+#include <velmor/ModelPrs_DisplayMode.hxx>
+#include <velmor/ModelPrs_SceneNode.hxx>
+
+#include <gp_Trsf.hxx>
+
+#include <memory>
+#include <vector>
+
+namespace velmor::internal {
+
+/// State of one scene node.
+class ModelPrs_SceneNodeImpl : public Base_HandledObject {
+public:
+    std::vector<ModelPrs_SceneNode> children;
+    gp_Trsf transformation;
+    bool hasDisplayMode = false;
+    ModelPrs_DisplayMode displayMode = ModelPrs_DM_Shaded;
+    ModelData_BaseObject source;
+    /// Null for nodes that only group others.
+    std::shared_ptr<LazyGeometry> geometry;
+
+    /// True when node is this node or lies anywhere below it.
+    bool Reaches(const ModelPrs_SceneNodeImpl* node) const;
+};
+
+/// The node behind a handle (null for a null handle).
+inline ModelPrs_SceneNodeImpl* NodeImpl(const ModelPrs_SceneNode& node) {
+    return static_cast<ModelPrs_SceneNodeImpl*>(node.Impl());
+}
+
+} // namespace velmor::internal
