@@ -1,0 +1,358 @@
+#include "LoaderTestSupport.h"
+
+#include "NvApi.h"
+#include "NvApiDriverAbi.h"
+#include "NvApiInterfaceIds.h"
+#include "client/DriverBinding.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace loadertest;
+
+namespace {
+
+// A tiny stand-in for the driver library's query interface.
+struct DriverDouble {
+    std::map<NvU32, void*> functions;
+    std::vector<NvU32> queries;
+    NvAPI_Status initializeStatus = NVAPI_OK;
+    int initializeCalls = 0;
+    int32_t inFlightDuringCall = -1;
+    NvU32 calledId = 0;
+    std::vector<uintptr_t> arguments;
+    std::vector<std::string> hookEvents;
+} driver;
+
+void* queryInterface(NvU32 id) {
+    driver.queries.push_back(id);
+    auto found = driver.functions.find(id);
+    return found == driver.functions.end() ? nullptr : found->second;
+}
+
+NvAPI_Status initialize() {
+    ++driver.initializeCalls;
+    driver.inFlightDuringCall = driverapi::callsInFlight();
+    return driver.initializeStatus;
+}
+
+template <typename T> uintptr_t asWord(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<uintptr_t>(value);
+    else
+        return static_cast<uintptr_t>(static_cast<uint32_t>(value));
+}
+
+// Records its ID and arguments and answers a status of its own.
+template <NvU32 Id, typename... Args> NvAPI_Status recorder(Args... args) {
+    driver.calledId = Id;
+    driver.arguments = {asWord(args)...};
+    driver.inFlightDuringCall = driverapi::callsInFlight();
+    driver.hookEvents.push_back("call");
+    return static_cast<NvAPI_Status>(-(static_cast<int32_t>(Id % 1000) + 1000));
+}
+
+void preCallHook(NvU32 id, uint64_t* token) {
+    driver.hookEvents.push_back("pre " + std::to_string(id) + " token " + std::to_string(*token));
+    *token = 0xC0FFEE;
+}
+
+void postCallHook(NvU32 id, uint64_t token, NvAPI_Status status) {
+    driver.hookEvents.push_back("post " + std::to_string(id) + " token " + std::to_string(token) +
+                                " status " + std::to_string(status));
+}
+
+template <typename Fn> void* address(Fn* function) {
+    return reinterpret_cast<void*>(function);
+}
+
+constexpr const char16_t* kSystemCopy = u"C:\\Windows\\System32\\nvapi64.dll";
+
+class EntryPointsTest : public LoaderTest {
+protected:
+    void SetUp() override {
+        driver = DriverDouble{};
+        driver.functions[nvapi_id::Initialize] = address(&initialize);
+    }
+    void installDriverLibrary() {
+        platform().addModule(kSystemCopy,
+                             {{"nvapi_QueryInterface", fake::exportOf(&queryInterface)}});
+    }
+    int loadsOfDriver() {
+        int loads = 0;
+        for (const auto& request : platform().moduleLoadRequests())
+            loads += request.path == kSystemCopy;
+        return loads;
+    }
+};
+
+TEST_F(EntryPointsTest, NoLibraryGivesLibraryNotFoundAndEveryCallTriesAgain) {
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_LIBRARY_NOT_FOUND);
+    NvDRSSessionHandle session = nullptr;
+    EXPECT_EQ(NvAPI_DRS_CreateSession(&session), NVAPI_LIBRARY_NOT_FOUND);
+    NvAPI_ShortString text = {};
+    EXPECT_EQ(NvAPI_GetErrorMessage(NVAPI_ERROR, text), NVAPI_LIBRARY_NOT_FOUND);
+    EXPECT_EQ(loadsOfDriver(), 3);
+
+    installDriverLibrary();
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    EXPECT_EQ(driver.initializeCalls, 1);
+    EXPECT_EQ(driverapi::callsInFlight(), 0);
+}
+
+TEST_F(EntryPointsTest, LibraryWithoutQueryInterfaceIsFreed) {
+    platform().addModule(kSystemCopy, {{"SomethingElse", fake::exportOf(&queryInterface)}});
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_ERROR);
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 0);
+    NvDRSSessionHandle session = nullptr;
+    EXPECT_EQ(NvAPI_DRS_CreateSession(&session), NVAPI_ERROR);
+    EXPECT_EQ(loadsOfDriver(), 2);
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 0);
+}
+
+TEST_F(EntryPointsTest, LibraryWithoutInitializeEntryIsFreed) {
+    driver.functions.erase(nvapi_id::Initialize);
+    installDriverLibrary();
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_ERROR);
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 0);
+}
+
+TEST_F(EntryPointsTest, FailingInitializeIsPassedOnAndTheLibraryFreed) {
+    driver.initializeStatus = NVAPI_NVIDIA_DEVICE_NOT_FOUND;
+    installDriverLibrary();
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_NVIDIA_DEVICE_NOT_FOUND);
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 0);
+    NvAPI_ShortString text = {};
+    EXPECT_EQ(NvAPI_GetInterfaceVersionString(text), NVAPI_NVIDIA_DEVICE_NOT_FOUND);
+    EXPECT_EQ(driver.initializeCalls, 2) << "each call tries the whole bind again";
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 0);
+
+    driver.initializeStatus = NVAPI_OK;
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 1);
+}
+
+TEST_F(EntryPointsTest, SecondInitializeDoesNotCallTheDriverAgain) {
+    installDriverLibrary();
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    EXPECT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    EXPECT_EQ(driver.initializeCalls, 1);
+    EXPECT_EQ(driver.inFlightDuringCall, 1);
+    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(loadsOfDriver(), 1);
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 1) << "the library stays loaded";
+    EXPECT_EQ(platform().criticalSectionEnters(), 2);
+    EXPECT_LE(platform().criticalSectionsInitialized(), 1);
+}
+
+TEST_F(EntryPointsTest, UnknownIdGivesNoImplementationAndIsAskedAgain) {
+    installDriverLibrary();
+    ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    NvDRSSessionHandle session = nullptr;
+    EXPECT_EQ(NvAPI_DRS_CreateSession(&session), NVAPI_NO_IMPLEMENTATION);
+    EXPECT_EQ(NvAPI_DRS_CreateSession(&session), NVAPI_NO_IMPLEMENTATION);
+    EXPECT_EQ(std::count(driver.queries.begin(), driver.queries.end(), nvapi_id::DRS_CreateSession),
+              2);
+    EXPECT_EQ(driverapi::callsInFlight(), 0);
+}
+
+TEST_F(EntryPointsTest, KnownIdIsResolvedOnceAndKept) {
+    driver.functions[nvapi_id::DRS_LoadSettings] =
+        address(&recorder<nvapi_id::DRS_LoadSettings, NvDRSSessionHandle>);
+    installDriverLibrary();
+    auto session = reinterpret_cast<NvDRSSessionHandle>(0x51);
+    NvAPI_Status expected = recorder<nvapi_id::DRS_LoadSettings, NvDRSSessionHandle>(session);
+    EXPECT_EQ(NvAPI_DRS_LoadSettings(session), expected) << "binds on first use without Initialize";
+    EXPECT_EQ(NvAPI_DRS_LoadSettings(session), expected);
+    EXPECT_EQ(std::count(driver.queries.begin(), driver.queries.end(), nvapi_id::DRS_LoadSettings),
+              1);
+    EXPECT_EQ(driver.inFlightDuringCall, 1);
+    EXPECT_EQ(driverapi::callsInFlight(), 0);
+}
+
+// Every entry point hands its arguments to the driver function of its ID,
+// unchanged and in order, and returns that function's status.
+TEST_F(EntryPointsTest, EveryEntryPointPassesArgumentsAndStatusThrough) {
+    auto session = reinterpret_cast<NvDRSSessionHandle>(0x5E55);
+    auto profile = reinterpret_cast<NvDRSProfileHandle>(0x9F0F);
+    auto gpu = reinterpret_cast<NvPhysicalGpuHandle>(0x69);
+    NvAPI_ShortString shortText = {};
+    NvAPI_UnicodeString name = {};
+    NvPhysicalGpuHandle gpus[NVAPI_MAX_PHYSICAL_GPUS] = {};
+    NvU32 count = 3;
+    NVDRS_PROFILE profileInfo{};
+    NVDRS_APPLICATION_V4 application{};
+    NVDRS_SETTING setting{};
+    NvDRSProfileHandle profileOut = nullptr;
+    NvDRSSessionHandle sessionOut = nullptr;
+    auto w = [](auto value) { return asWord(value); };
+
+    struct Row {
+        const char* name;
+        NvU32 id;
+        void* function;
+        std::function<NvAPI_Status()> call;
+        std::vector<uintptr_t> arguments;
+    };
+    using namespace nvapi_id;
+    using S = NvDRSSessionHandle;
+    using P = NvDRSProfileHandle;
+    const Row rows[] = {
+        {"GetErrorMessage",
+         GetErrorMessage,
+         address(&recorder<GetErrorMessage, NvAPI_Status, char*>),
+         [&] { return NvAPI_GetErrorMessage(-160, shortText); },
+         {w(-160), w(&shortText[0])}},
+        {"GetInterfaceVersionString",
+         GetInterfaceVersionString,
+         address(&recorder<GetInterfaceVersionString, char*>),
+         [&] { return NvAPI_GetInterfaceVersionString(shortText); },
+         {w(&shortText[0])}},
+        {"EnumPhysicalGPUs",
+         EnumPhysicalGPUs,
+         address(&recorder<EnumPhysicalGPUs, NvPhysicalGpuHandle*, NvU32*>),
+         [&] { return NvAPI_EnumPhysicalGPUs(gpus, &count); },
+         {w(&gpus[0]), w(&count)}},
+        {"GPU_GetFullName",
+         GPU_GetFullName,
+         address(&recorder<GPU_GetFullName, NvPhysicalGpuHandle, char*>),
+         [&] { return NvAPI_GPU_GetFullName(gpu, shortText); },
+         {w(gpu), w(&shortText[0])}},
+        {"DRS_CreateSession",
+         DRS_CreateSession,
+         address(&recorder<DRS_CreateSession, S*>),
+         [&] { return NvAPI_DRS_CreateSession(&sessionOut); },
+         {w(&sessionOut)}},
+        {"DRS_DestroySession",
+         DRS_DestroySession,
+         address(&recorder<DRS_DestroySession, S>),
+         [&] { return NvAPI_DRS_DestroySession(session); },
+         {w(session)}},
+        {"DRS_LoadSettings",
+         DRS_LoadSettings,
+         address(&recorder<DRS_LoadSettings, S>),
+         [&] { return NvAPI_DRS_LoadSettings(session); },
+         {w(session)}},
+        {"DRS_SaveSettings",
+         DRS_SaveSettings,
+         address(&recorder<DRS_SaveSettings, S>),
+         [&] { return NvAPI_DRS_SaveSettings(session); },
+         {w(session)}},
+        {"DRS_CreateProfile",
+         DRS_CreateProfile,
+         address(&recorder<DRS_CreateProfile, S, NVDRS_PROFILE*, P*>),
+         [&] { return NvAPI_DRS_CreateProfile(session, &profileInfo, &profileOut); },
+         {w(session), w(&profileInfo), w(&profileOut)}},
+        {"DRS_SetCurrentGlobalProfile",
+         DRS_SetCurrentGlobalProfile,
+         address(&recorder<DRS_SetCurrentGlobalProfile, S, const char16_t*>),
+         [&] { return NvAPI_DRS_SetCurrentGlobalProfile(session, name); },
+         {w(session), w(&name[0])}},
+        {"DRS_GetCurrentGlobalProfile",
+         DRS_GetCurrentGlobalProfile,
+         address(&recorder<DRS_GetCurrentGlobalProfile, S, P*>),
+         [&] { return NvAPI_DRS_GetCurrentGlobalProfile(session, &profileOut); },
+         {w(session), w(&profileOut)}},
+        {"DRS_GetProfileInfo",
+         DRS_GetProfileInfo,
+         address(&recorder<DRS_GetProfileInfo, S, P, NVDRS_PROFILE*>),
+         [&] { return NvAPI_DRS_GetProfileInfo(session, profile, &profileInfo); },
+         {w(session), w(profile), w(&profileInfo)}},
+        {"DRS_FindProfileByName",
+         DRS_FindProfileByName,
+         address(&recorder<DRS_FindProfileByName, S, const char16_t*, P*>),
+         [&] { return NvAPI_DRS_FindProfileByName(session, name, &profileOut); },
+         {w(session), w(&name[0]), w(&profileOut)}},
+        {"DRS_EnumProfiles",
+         DRS_EnumProfiles,
+         address(&recorder<DRS_EnumProfiles, S, NvU32, P*>),
+         [&] { return NvAPI_DRS_EnumProfiles(session, 7, &profileOut); },
+         {w(session), w(7u), w(&profileOut)}},
+        {"DRS_CreateApplication",
+         DRS_CreateApplication,
+         address(&recorder<DRS_CreateApplication, S, P, NVDRS_APPLICATION_V4*>),
+         [&] { return NvAPI_DRS_CreateApplication(session, profile, &application); },
+         {w(session), w(profile), w(&application)}},
+        {"DRS_EnumApplications",
+         DRS_EnumApplications,
+         address(&recorder<DRS_EnumApplications, S, P, NvU32, NvU32*, NVDRS_APPLICATION_V4*>),
+         [&] { return NvAPI_DRS_EnumApplications(session, profile, 4, &count, &application); },
+         {w(session), w(profile), w(4u), w(&count), w(&application)}},
+        {"DRS_SetSetting",
+         DRS_SetSetting,
+         address(&recorder<DRS_SetSetting, S, P, NVDRS_SETTING*>),
+         [&] { return NvAPI_DRS_SetSetting(session, profile, &setting); },
+         {w(session), w(profile), w(&setting)}},
+        {"DRS_EnumSettings",
+         DRS_EnumSettings,
+         address(&recorder<DRS_EnumSettings, S, P, NvU32, NvU32*, NVDRS_SETTING*>),
+         [&] { return NvAPI_DRS_EnumSettings(session, profile, 9, &count, &setting); },
+         {w(session), w(profile), w(9u), w(&count), w(&setting)}},
+    };
+    for (const auto& row : rows)
+        driver.functions[row.id] = row.function;
+    installDriverLibrary();
+    ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    for (const auto& row : rows) {
+        driver.calledId = 0;
+        NvAPI_Status status = row.call();
+        EXPECT_EQ(driver.calledId, row.id) << row.name;
+        EXPECT_EQ(status, -(static_cast<int32_t>(row.id % 1000) + 1000)) << row.name;
+        EXPECT_EQ(driver.arguments, row.arguments) << row.name;
+        EXPECT_EQ(driver.inFlightDuringCall, 1) << row.name;
+    }
+    EXPECT_EQ(driverapi::callsInFlight(), 0);
+}
+
+TEST_F(EntryPointsTest, HooksThatTheDriverOffersAreCalledAroundEachCall) {
+    struct Row {
+        const char* name;
+        bool pre;
+        bool post;
+        std::vector<std::string> events;
+    } rows[] = {
+        {"both hooks",
+         true,
+         true,
+         {"pre 928890219 token 0", "call", "post 928890219 token 12648430 status -1219"}},
+        {"pre-call hook only", true, false, {"pre 928890219 token 0", "call"}},
+        {"post-call hook only", false, true, {"call", "post 928890219 token 0 status -1219"}},
+        {"no hooks", false, false, {"call"}},
+    };
+    for (const auto& row : rows) {
+        fake::FakePlatformScope fresh;
+        driver = DriverDouble{};
+        driver.functions[nvapi_id::Initialize] = address(&initialize);
+        driver.functions[nvapi_id::DRS_LoadSettings] =
+            address(&recorder<nvapi_id::DRS_LoadSettings, NvDRSSessionHandle>);
+        if (row.pre)
+            driver.functions[nvapi_id::PreCallHook] = address(&preCallHook);
+        if (row.post)
+            driver.functions[nvapi_id::PostCallHook] = address(&postCallHook);
+        fresh->addModule(kSystemCopy, {{"nvapi_QueryInterface", fake::exportOf(&queryInterface)}});
+        ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK) << row.name;
+        EXPECT_TRUE(driver.hookEvents.empty()) << row.name << ": initialise is not hooked";
+        NvAPI_DRS_LoadSettings(nullptr);
+        EXPECT_EQ(driver.hookEvents, row.events) << row.name;
+    }
+}
+
+TEST_F(EntryPointsTest, DriverLibraryComesThroughTheTrustedLoader) {
+    installNvidiaDriver(platform());
+    platform().setBuildNumber(u"19045");
+    const std::u16string packageCopy = std::u16string(kPackageFolder) + u"\\nvapi64.dll";
+    platform().setRegistryValue(kDriverKey, u"UserModeDriverName",
+                                fake::multiStringValue({u"nvldumdx.dll", packageCopy}));
+    platform().addModule(packageCopy, {{"nvapi_QueryInterface", fake::exportOf(&queryInterface)}});
+    installDriverLibrary(); // a system copy that must not be used
+    ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    auto loads = platform().moduleLoadRequests();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].path, packageCopy);
+    EXPECT_EQ(loads[0].flags, 0u);
+}
+
+} // namespace
