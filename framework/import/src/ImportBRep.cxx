@@ -1,0 +1,59 @@
+#include "BRepPart.hxx"
+#include "Importers.hxx"
+#include "QuietMessenger.hxx"
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <filesystem>
+#include <fstream>
+
+namespace velmor::internal {
+
+std::string PartNameOfPath(const std::string& path) {
+    return std::filesystem::u8path(path).stem().u8string();
+}
+
+namespace {
+/// True when the file starts like OCCT's B-rep text format: its topology
+/// header within the first lines (a drawable-shape line may come first).
+bool HasBRepHeader(const std::string& path) {
+    std::ifstream file(std::filesystem::u8path(path));
+    std::string line;
+    for (int i = 0; i < 4 && std::getline(file, line); ++i) {
+        if (line.rfind("CASCADE Topology V", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+ImportResult ImportBRep(const std::string& path) {
+    ImportResult result;
+    TopoDS_Shape shape;
+    bool read = false;
+    try {
+        if (!HasBRepHeader(path)) {
+            result.error = "malformed BREP file";
+            return result;
+        }
+        QuietMessenger quiet;
+        BRep_Builder builder;
+        read = BRepTools::Read(shape, path.c_str(), builder);
+    } catch (const Standard_Failure&) {
+        read = false;
+    }
+    if (!read) {
+        result.error = "malformed BREP file";
+    } else if (!HasGeometry(shape)) {
+        result.error = "no geometry in the file";
+    } else {
+        result.roots.push_back(MakeBRepPart(shape, Base_UTF16String(PartNameOfPath(path))));
+    }
+    return result;
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,73 @@
+#include "Importers.hxx"
+#include "QuietMessenger.hxx"
+#include "XdeModelBuilder.hxx"
+
+#include <IGESCAFControl_Reader.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <Standard_Failure.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XSControl_WorkSession.hxx>
+
+namespace velmor::internal {
+
+namespace {
+/// Reads the file into doc; an error text on failure.
+std::optional<std::string> ReadStep(const std::string& path, Handle(TDocStd_Document) & doc) {
+    STEPCAFControl_Reader reader;
+    // Only structure, names and shapes are used: skipping the rest saves time.
+    reader.SetNameMode(true);
+    reader.SetColorMode(false);
+    reader.SetLayerMode(false);
+    reader.SetPropsMode(false);
+    reader.SetSHUOMode(false);
+    reader.SetGDTMode(false);
+    reader.SetMatMode(false);
+    reader.SetViewMode(false);
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+        return std::string("malformed STEP file");
+    }
+    if (!reader.Transfer(doc)) {
+        return std::string("no shape could be translated from the STEP file");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadIges(const std::string& path, Handle(TDocStd_Document) & doc) {
+    IGESCAFControl_Reader reader;
+    reader.SetNameMode(true);
+    reader.SetColorMode(false);
+    reader.SetLayerMode(false);
+    // The IGES parser accepts text without any entity; that is no IGES file.
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.Model().IsNull() ||
+        reader.Model()->NbEntities() == 0) {
+        return std::string("malformed IGES file");
+    }
+    if (!reader.Transfer(doc)) {
+        return std::string("no shape could be translated from the IGES file");
+    }
+    return std::nullopt;
+}
+} // namespace
+
+ImportResult ImportXde(ImportFormat format, const std::string& path) {
+    ImportResult result;
+    try {
+        QuietMessenger quiet;
+        Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
+        result.error = format == ImportFormat::Step ? ReadStep(path, doc) : ReadIges(path, doc);
+        if (!result.error) {
+            result.roots = XdeModelBuilder(XCAFDoc_DocumentTool::ShapeTool(doc->Main())).Roots();
+            if (result.roots.empty()) {
+                result.error = "no geometry in the file";
+            }
+        }
+    } catch (const Standard_Failure&) {
+        result.roots.clear();
+        result.error = std::string("malformed ") + FormatName(format) + " file";
+    }
+    return result;
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,82 @@
+#include "XdeModelBuilder.hxx"
+
+#include "BRepPart.hxx"
+
+#include <velmor/ModelData_Assembly.hxx>
+#include <velmor/ModelData_Part.hxx>
+
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopoDS_Shape.hxx>
+
+namespace velmor::internal {
+
+namespace {
+Base_UTF16String NameOf(const TDF_Label& label) {
+    Handle(TDataStd_Name) name;
+    if (label.FindAttribute(TDataStd_Name::GetID(), name)) {
+        return Base_UTF16String(name->Get());
+    }
+    return Base_UTF16String();
+}
+} // namespace
+
+XdeModelBuilder::XdeModelBuilder(const Handle(XCAFDoc_ShapeTool) & shapeTool)
+    : myShapeTool(shapeTool) {}
+
+std::vector<ModelData_SceneGraphElement> XdeModelBuilder::Roots() {
+    TDF_LabelSequence freeShapes;
+    myShapeTool->GetFreeShapes(freeShapes);
+    std::vector<ModelData_SceneGraphElement> roots;
+    for (TDF_LabelSequence::Iterator it(freeShapes); it.More(); it.Next()) {
+        ModelData_SceneGraphElement element = ElementOf(it.Value());
+        if (!element.IsNull()) {
+            roots.push_back(element);
+        }
+    }
+    return roots;
+}
+
+ModelData_SceneGraphElement XdeModelBuilder::ElementOf(const TDF_Label& label) {
+    if (const ModelData_SceneGraphElement* known = myElements.Seek(label)) {
+        return *known;
+    }
+    ModelData_SceneGraphElement element =
+        XCAFDoc_ShapeTool::IsAssembly(label) ? MakeAssembly(label) : MakePart(label);
+    myElements.Bind(label, element);
+    return element;
+}
+
+ModelData_SceneGraphElement XdeModelBuilder::MakeAssembly(const TDF_Label& label) {
+    ModelData_Assembly assembly(NameOf(label));
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(label, components, false);
+    for (TDF_LabelSequence::Iterator it(components); it.More(); it.Next()) {
+        const TDF_Label& component = it.Value();
+        TDF_Label referred;
+        if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) {
+            continue;
+        }
+        const ModelData_SceneGraphElement child = ElementOf(referred);
+        if (child.IsNull()) {
+            continue;
+        }
+        assembly.AddInstance(child, XCAFDoc_ShapeTool::GetLocation(component).Transformation(),
+                             NameOf(component));
+    }
+    // An assembly left without drawable children is dropped like an empty part.
+    if (assembly.NumberOfInstances() == 0) {
+        return ModelData_SceneGraphElement();
+    }
+    return assembly;
+}
+
+ModelData_SceneGraphElement XdeModelBuilder::MakePart(const TDF_Label& label) {
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
+    if (!HasGeometry(shape)) {
+        return ModelData_SceneGraphElement();
+    }
+    return MakeBRepPart(shape, NameOf(label));
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,38 @@
+// Turns the shape structure of an XDE document into framework elements.
+#ifndef VELMOR_IMPORT_XDEMODELBUILDER_HXX
+#define VELMOR_IMPORT_XDEMODELBUILDER_HXX
+
+#include <velmor/ModelData_SceneGraphElement.hxx>
+
+#include <NCollection_DataMap.hxx>
+#include <TDF_Label.hxx>
+#include <TDF_LabelMapHasher.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <vector>
+
+namespace velmor::internal {
+
+/// Assemblies become ModelData_Assembly, their components ModelData_Instance
+/// (placement and name of the component), simple shapes parts with a B-rep.
+/// A shape referred to by several components becomes one shared element.
+class XdeModelBuilder {
+public:
+    explicit XdeModelBuilder(const Handle(XCAFDoc_ShapeTool) & shapeTool);
+
+    /// One root per free shape of the document, in document order; shapes
+    /// with nothing to draw are left out.
+    std::vector<ModelData_SceneGraphElement> Roots();
+
+private:
+    ModelData_SceneGraphElement ElementOf(const TDF_Label& label);
+    ModelData_SceneGraphElement MakeAssembly(const TDF_Label& label);
+    ModelData_SceneGraphElement MakePart(const TDF_Label& label);
+
+    Handle(XCAFDoc_ShapeTool) myShapeTool;
+    NCollection_DataMap<TDF_Label, ModelData_SceneGraphElement, TDF_LabelMapHasher> myElements;
+};
+
+} // namespace velmor::internal
+
+#endif

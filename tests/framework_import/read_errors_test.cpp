@@ -1,0 +1,136 @@
+// Files the importer cannot use: each gives false, one clear line naming the
+// file and the reason, an untouched model, and never a crash.
+#include <velmor/ModelData_Model.hxx>
+#include <velmor/ModelData_ModelReader.hxx>
+#include <velmor/ModelData_Part.hxx>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+using namespace velmor;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A fresh folder per test, removed afterwards.
+class ReadErrorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        myFolder = fs::temp_directory_path() /
+                   ("velmor-import-" + std::to_string(::getpid()) + "-" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(myFolder);
+        fs::create_directories(myFolder);
+    }
+    void TearDown() override { fs::remove_all(myFolder); }
+
+    std::string WriteFile(const std::string& name, const std::string& content) const {
+        const fs::path path = myFolder / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::string PathOf(const std::string& name) const { return (myFolder / name).string(); }
+
+    fs::path myFolder;
+};
+
+/// Reads path into a model holding one root and checks the failure.
+void ExpectFailure(const std::string& path, const std::string& reason) {
+    ModelData_Model model;
+    model.AddRoot(ModelData_Part(Base_UTF16String("already there")));
+    ModelData_ModelReader reader;
+    testing::internal::CaptureStdout();
+    const bool read = reader.Read(Base_UTF16String(path), model);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(reader.ErrorText().ToUTF8(), "Cannot read \"" + path + "\": " + reason);
+    EXPECT_EQ(model.NumberOfRoots(), 1u);
+}
+
+struct BadContentRow {
+    const char* name;
+    const char* content;
+    const char* reason;
+};
+
+TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
+    const std::string noGeometryStep = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                                       "FILE_NAME('','',(''),(''),'','','');\n"
+                                       "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\n"
+                                       "DATA;\nENDSEC;\nEND-ISO-10303-21;\n";
+    const char* const kNoTriangles = "no triangles could be read from the STL file";
+    const BadContentRow rows[] = {
+        {"garbage.step", "this is not a model\n", "malformed STEP file"},
+        {"garbage.STP", "#1 = NONSENSE(;;\n", "malformed STEP file"},
+        {"empty.step", "", "malformed STEP file"},
+        {"nothing.step", noGeometryStep.c_str(), "no shape could be translated from the STEP file"},
+        {"garbage.iges", "this is not a model\n", "malformed IGES file"},
+        {"garbage.brep", "this is not a model\n", "malformed BREP file"},
+        {"empty.brep", "", "malformed BREP file"},
+        {"garbage.stl", "solid broken\n  facet normal x y z\n", kNoTriangles},
+        {"no-facets.stl", "solid nothing\nendsolid nothing\n", kNoTriangles},
+        {"empty.stl", "", kNoTriangles},
+    };
+    for (const BadContentRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectFailure(WriteFile(row.name, row.content), row.reason);
+    }
+}
+
+TEST_F(ReadErrorTest, PathsThatAreNotReadableModels) {
+    fs::create_directories(myFolder / "folder.step");
+    const std::string supported = " (supported: .step, .stp, .iges, .igs, .brep, .rle, .stl)";
+    const struct {
+        std::string path;
+        std::string reason;
+    } rows[] = {
+        {PathOf("missing.step"), "file not found"},
+        {PathOf("missing.txt"), "file not found"},
+        {PathOf("folder.step"), "not a regular file"},
+        {WriteFile("notes.txt", "hello"), "unsupported file extension \".txt\"" + supported},
+        {WriteFile("README", "hello"), "no file extension" + supported},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        ExpectFailure(row.path, row.reason);
+    }
+}
+
+TEST_F(ReadErrorTest, FileWithoutReadPermission) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    const std::string path = WriteFile("locked.step", "ISO-10303-21;\n");
+    fs::permissions(path, fs::perms::none);
+    ExpectFailure(path, "the file cannot be opened for reading");
+}
+
+TEST_F(ReadErrorTest, NullModelIsRefused) {
+    ModelData_Model model(nullptr);
+    ModelData_ModelReader reader;
+    const std::string path = WriteFile("garbage.step", "x");
+    EXPECT_FALSE(reader.Read(Base_UTF16String(path), model));
+    EXPECT_EQ(reader.ErrorText().ToUTF8(),
+              "Cannot read \"" + path + "\": the target model is null");
+}
+
+TEST(ReaderExtensions, SupportedExtensionsIgnoreCase) {
+    const struct {
+        const char* path;
+        bool supported;
+    } rows[] = {{"a.step", true}, {"a.STEP", true}, {"a.Stp", true},      {"a.iges", true},
+                {"a.IGS", true},  {"a.brep", true}, {"a.rle", true},      {"a.StL", true},
+                {"a.obj", false}, {"step", false},  {"a.step.txt", false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(ModelData_ModelReader::IsSupported(Base_UTF16String(row.path)), row.supported)
+            << row.path;
+    }
+}
+
+} // namespace
