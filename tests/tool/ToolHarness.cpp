@@ -1,0 +1,107 @@
+#include "ToolHarness.h"
+
+#include "BuildDate.h"
+#include "FrontEnd.h"
+#include "OutputSink.h"
+
+#include <FakePlatformScope.h>
+#include <nvsim/Simulator.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tooltest {
+
+namespace {
+
+void setOrUnset(const char* name, const char* value) {
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+} // namespace
+
+ToolHarness::ToolHarness(const std::string& fixture, Environment environment) {
+    static std::atomic<int> serial{0};
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tovrin-" + std::string(test ? test->name() : "test") + "-" +
+               std::to_string(getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::create_directories(folder_);
+    if (fixture.empty()) {
+        unsetenv("NVSIM_DB");
+    } else {
+        database_ = folder_ / fixture;
+        std::filesystem::copy_file(std::filesystem::path(TOVRIN_TEST_DATA) / fixture, database_);
+        setenv("NVSIM_DB", database_.c_str(), 1);
+    }
+    setOrUnset("NVSIM_FAIL", environment.fail.empty() ? nullptr : environment.fail.c_str());
+    setOrUnset("NVSIM_MISSING",
+               environment.missing.empty() ? nullptr : environment.missing.c_str());
+    setOrUnset("NVSIM_GPUS", environment.gpus);
+}
+
+ToolHarness::~ToolHarness() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+RunResult ToolHarness::run(const std::vector<std::u16string>& args, bool driverPresent) {
+    fake::FakePlatformScope platform;
+    if (driverPresent) {
+        platform->addSystemModule(
+            u"nvapi64.dll", {{"nvapi_QueryInterface", fake::exportOf(&nvapi_QueryInterface)}});
+    }
+    nvsim::resetForTests();
+    std::vector<std::u16string> commandLine{u"tovrin.exe"};
+    commandLine.insert(commandLine.end(), args.begin(), args.end());
+    tovrin::StringSink sink;
+    RunResult result;
+    result.status = tovrin::runTovrin(commandLine, sink);
+    result.output = sink.text();
+    return result;
+}
+
+std::string expectedText(const std::string& expected, const std::string& actual) {
+    const std::string date = tovrin::buildDateText();
+    if (expected.rfind("@golden:", 0) != 0) {
+        std::string text = expected;
+        replaceAll(text, "@DATE@", date);
+        return text;
+    }
+    const auto path = std::filesystem::path(TOVRIN_GOLDEN_DIR) / (expected.substr(8) + ".txt");
+    const char* update = std::getenv("TOVRIN_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::string stored = actual;
+        replaceAll(stored, "Tovrin: " + date, "Tovrin: @DATE@");
+        std::ofstream(path, std::ios::binary) << stored;
+    }
+    std::string text = readFile(path);
+    replaceAll(text, "@DATE@", date);
+    return text;
+}
+
+} // namespace tooltest

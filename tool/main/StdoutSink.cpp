@@ -1,0 +1,67 @@
+#include "StdoutSink.h"
+
+#include "../core/TextEncoding.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace tovrin {
+
+StdoutSink::StdoutSink() {
+#ifdef _WIN32
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        console_ = handle;
+    } else {
+        _setmode(_fileno(stdout), _O_BINARY);
+    }
+#endif
+}
+
+StdoutSink::~StdoutSink() {
+    flush();
+}
+
+void StdoutSink::flush() {
+    std::fflush(stdout);
+}
+
+void StdoutSink::writeNarrow(std::string_view bytes) {
+    if (console_) {
+        writeConsole(fromUtf8(bytes));
+        return;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void StdoutSink::writeWide(std::u16string_view text) {
+    if (console_) {
+        writeConsole(text);
+        return;
+    }
+    const std::string bytes = toUtf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void StdoutSink::writeConsole([[maybe_unused]] std::u16string_view text) {
+#ifdef _WIN32
+    // A console shows "\n" as a line break on its own; no conversion needed.
+    while (!text.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size(), 8192));
+        DWORD written = 0;
+        if (!WriteConsoleW(console_, text.data(), chunk, &written, nullptr) || written == 0) {
+            return;
+        }
+        text.remove_prefix(written);
+    }
+#endif
+}
+
+} // namespace tovrin

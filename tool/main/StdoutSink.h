@@ -1,0 +1,29 @@
+// Standard output of the real program. On a console, text goes through
+// WriteConsoleW as UTF-16, so every name shows whatever the code page. On a
+// pipe or file, it is written as UTF-8 bytes in binary mode: "\n" stays one
+// byte and no name is cut short by the C runtime's default locale.
+#pragma once
+
+#include "../core/OutputSink.h"
+
+#include <string>
+
+namespace tovrin {
+
+class StdoutSink : public OutputSink {
+public:
+    StdoutSink();
+    ~StdoutSink() override;
+    StdoutSink(const StdoutSink&) = delete;
+    StdoutSink& operator=(const StdoutSink&) = delete;
+
+    void writeNarrow(std::string_view bytes) override;
+    void writeWide(std::u16string_view text) override;
+    void flush();
+
+private:
+    void writeConsole(std::u16string_view text);
+    void* console_ = nullptr; // console handle, or null for a pipe or file
+};
+
+} // namespace tovrin
