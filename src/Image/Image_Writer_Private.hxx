@@ -1,0 +1,62 @@
+// Working side of Image_Writer: render on Transfer, save on WriteFile.
+#ifndef VELMOR_IMAGE_WRITER_PRIVATE_HXX
+#define VELMOR_IMAGE_WRITER_PRIVATE_HXX
+
+#include <Image_Macros.hxx>
+#include <Image_WriterParameters.hxx>
+
+#include <velmor/Base_Writer_Private.hxx>
+#include <velmor/ModelData_Direction.hxx>
+#include <velmor/ModelData_PixMap.hxx>
+#include <velmor/ModelData_Point.hxx>
+#include <velmor/ModelPrs_SceneNode.hxx>
+
+#include <cstdint>
+
+namespace velmor {
+namespace internal {
+
+/// Owned by its Image_Writer, on the framework heap. Each Transfer opens
+/// the analytics event "image_export" and replaces the picture; WriteFile
+/// saves the picture and adds its result to that event.
+class VELMOR_IMAGE_EXPORT Image_Writer_Private : public Base_Writer_Private {
+public:
+    Image_Writer_Private();
+    ~Image_Writer_Private() override;
+
+    using Base_Writer_Private::Transfer;
+    using Base_Writer_Private::WriteFile;
+
+    /// Renders the whole model (the filter is not applied). False when the
+    /// viewport gave no picture; the picture is then null.
+    bool Transfer(const ModelData_Model& model,
+                  const ModelData_SceneGraphElementFilter& filter) override;
+    /// Saves the picture; the extension of path (".png", ".bmp", ".jpg",
+    /// ".jpeg") chooses the format. False, with no file left behind, when
+    /// there is no picture or the file cannot be written.
+    bool WriteFile(const Base_UTF16String& path) override;
+    /// 10.
+    float NumericHint() const override;
+    /// The one mask 0x71.
+    MaskList RepresentationMasks() const override;
+
+    /// Settings read at each transfer.
+    Image_WriterParameters parameters;
+    /// Picture of the last transfer (null before the first and after one
+    /// that grabbed nothing).
+    ModelData_PixMap pixMap;
+
+private:
+    bool BuildAndRender(const ModelData_Model& model);
+    bool RenderToPixMap(const ModelPrs_SceneNode& root, std::int32_t projectionType,
+                        const ModelData_Point& location, const ModelData_Point& target,
+                        const ModelData_Direction& up);
+    bool SaveTo(const Base_UTF16String& path) const;
+
+    bool myIsBuilt = false;
+};
+
+} // namespace internal
+} // namespace velmor
+
+#endif
