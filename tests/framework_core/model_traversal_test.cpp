@@ -112,16 +112,31 @@ TEST(CoreModelTraversal, CyclesAreRefusedWhenBuilding) {
     EXPECT_THROW(ModelData_Instance(asElement, gp_Trsf()), std::invalid_argument);
 }
 
-TEST(CoreModelTraversal, CycleMadeLaterThroughSetReferenceIsNotFollowed) {
+TEST(CoreModelTraversal, CyclesAreRefusedWhenReferencesChange) {
     ModelData_Assembly top(U("Top"));
-    ModelData_Instance loop = top.AddInstance(testsupport::MakeBoxPart("P"), gp_Trsf(), U("L"));
-    loop.SetReference(top); // Top now contains itself
-    TraceVisitor visitor;
-    testsupport::MakeModel({top}).Accept(visitor);
-    const Trace expected = {"enter assembly Top", "enter instance L", "leave instance L",
-                            "leave assembly Top"};
-    EXPECT_EQ(visitor.Trace(), expected);
-    loop.SetReference(ModelData_SceneGraphElement()); // break the cycle so nothing leaks
+    ModelData_Assembly sub(U("Sub"));
+    ModelData_Instance direct = top.AddInstance(testsupport::MakeBoxPart("P"));
+    ModelData_Instance deep = sub.AddInstance(testsupport::MakeBoxPart("Q"));
+    top.AddInstance(sub);
+    EXPECT_THROW(direct.SetReference(top), std::invalid_argument);
+    EXPECT_THROW(deep.SetReference(top), std::invalid_argument);
+    EXPECT_THROW(deep.SetReference(sub), std::invalid_argument);
+    EXPECT_EQ(deep.Reference().Name(), U("Q")); // unchanged after a refusal
+    ModelData_Assembly other(U("Other"));
+    EXPECT_NO_THROW(deep.SetReference(other));
+}
+
+TEST(CoreModelTraversal, DeeplySharedAssembliesAreCheckedQuickly) {
+    // Each level holds two instances of the level below: 2^40 paths, 41 elements.
+    ModelData_SceneGraphElement level = testsupport::MakeBoxPart("Leaf");
+    for (int i = 0; i < 40; ++i) {
+        ModelData_Assembly next(U("Level"));
+        next.AddInstance(level);
+        next.AddInstance(level);
+        level = next;
+    }
+    ModelData_Assembly top(U("Top"));
+    EXPECT_NO_THROW(top.AddInstance(level));
 }
 
 TEST(CoreModelTraversal, CombinedVisitorForwardsInstancesAndAssemblies) {

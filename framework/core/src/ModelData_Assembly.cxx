@@ -1,5 +1,6 @@
 #include <velmor/ModelData_Assembly.hxx>
 
+#include "internal/ModelData_GraphSearch.hxx"
 #include "internal/ModelData_SceneGraphImpl.hxx"
 
 #include <stdexcept>
@@ -7,26 +8,6 @@
 namespace velmor {
 
 using namespace internal;
-
-namespace {
-// True when target is reachable from element (element itself included).
-bool Reaches(const ModelData_SceneGraphElement& element, const Base_HandledObject* target) {
-    if (element.Impl() == target) {
-        return true;
-    }
-    if (const auto* instance = ImplOf<ModelData_InstanceImpl>(element)) {
-        return Reaches(instance->myReference, target);
-    }
-    if (const auto* assembly = ImplOf<ModelData_AssemblyImpl>(element)) {
-        for (const ModelData_Instance& child : assembly->myInstances) {
-            if (Reaches(child, target)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-} // namespace
 
 ModelData_Assembly::ModelData_Assembly(const Base_UTF16String& name)
     : ModelData_SceneGraphElement(new ModelData_AssemblyImpl(name)) {}
@@ -55,7 +36,7 @@ void ModelData_Assembly::AddInstance(const ModelData_Instance& instance) {
     if (instance.IsNull()) {
         throw std::invalid_argument("ModelData_Assembly::AddInstance: null instance");
     }
-    if (Reaches(instance, &impl)) {
+    if (ModelData_Reaches(instance, &impl)) {
         throw std::invalid_argument(
             "ModelData_Assembly::AddInstance: the element contains this assembly");
     }

@@ -1,5 +1,6 @@
 #include <velmor/ModelData_Instance.hxx>
 
+#include "internal/ModelData_GraphSearch.hxx"
 #include "internal/ModelData_SceneGraphImpl.hxx"
 
 #include <stdexcept>
@@ -41,6 +42,12 @@ ModelData_SceneGraphElement ModelData_Instance::Reference() const {
 void ModelData_Instance::SetReference(const ModelData_SceneGraphElement& reference) {
     auto& impl = CheckedImplOf<ModelData_InstanceImpl>(*this, "ModelData_Instance::SetReference");
     CheckReference(reference);
+    // The instance may already sit inside reference: pointing at it would
+    // close a cycle.
+    if (ModelData_Reaches(reference, &impl)) {
+        throw std::invalid_argument(
+            "ModelData_Instance::SetReference: the element contains this instance");
+    }
     impl.myReference = reference;
 }
 

@@ -6,7 +6,6 @@
 
 #include "internal/ModelData_SceneGraphImpl.hxx"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace velmor {
@@ -14,8 +13,8 @@ namespace velmor {
 using namespace internal;
 
 namespace {
-// Depth-first walk; `path` holds the assemblies entered on the way down so
-// an assembly met again inside itself is skipped instead of recursing forever.
+// Depth-first walk. The graph has no cycles: assemblies and instances refuse
+// the edges that would close one.
 class Traversal {
 public:
     explicit Traversal(ModelData_Model::ElementVisitor& visitor) : myVisitor(visitor) {}
@@ -32,17 +31,12 @@ public:
 
 private:
     void VisitAssembly(const ModelData_Assembly& assembly) {
-        if (std::find(myPath.begin(), myPath.end(), assembly.Impl()) != myPath.end()) {
-            return;
-        }
         if (!myVisitor.VisitEnter(assembly)) {
             return;
         }
-        myPath.push_back(assembly.Impl());
         for (const ModelData_Instance& child : assembly.Instances()) {
             Visit(child);
         }
-        myPath.pop_back();
         myVisitor.VisitLeave(assembly);
     }
 
@@ -58,7 +52,6 @@ private:
     }
 
     ModelData_Model::ElementVisitor& myVisitor;
-    std::vector<const Base_HandledObject*> myPath;
 };
 } // namespace
 
