@@ -24,7 +24,8 @@ public:
 
     /// The placed element.
     ModelData_SceneGraphElement Reference() const;
-    /// Same rules as the constructor.
+    /// Same rules as the constructor; also throws std::invalid_argument when
+    /// reference contains this instance (a cycle).
     void SetReference(const ModelData_SceneGraphElement& reference);
     /// Placement relative to the parent.
     gp_Trsf Transformation() const;

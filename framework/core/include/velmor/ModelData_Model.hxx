@@ -24,8 +24,8 @@ class ModelData_Part;
 ///   element, then VisitLeave(instance);
 /// - VisitLeave is called only after a VisitEnter that returned true;
 /// - an element shared by several instances is visited once per instance
-///   (the walk follows paths, not objects); an assembly met again inside
-///   itself (a cycle) is skipped; null references are skipped.
+///   (the walk follows paths, not objects); null references are skipped;
+/// - the graph has no cycles (building one throws).
 class VELMOR_CORE_EXPORT ModelData_Model : public ModelData_BaseObject {
 public:
     /// Element visitor. Slots in order: destructor, part visit,
