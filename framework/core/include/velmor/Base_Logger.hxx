@@ -18,8 +18,8 @@ class VELMOR_CORE_EXPORT Base_Logger {
 public:
     enum Level { Fatal = 0, Error = 1, Warning = 2, Info = 3, Debug = 4, Trace = 5 };
 
-    /// Receives every forced record; registered observers must outlive
-    /// their registration.
+    /// Receives every forced record, under the logger's lock: observers must
+    /// not log themselves and must outlive their registration.
     class VELMOR_CORE_EXPORT Observer {
     public:
         virtual ~Observer();
