@@ -1,0 +1,44 @@
+#include "OutputPlan.hxx"
+
+#include <filesystem>
+#include <map>
+
+namespace velmor::render {
+
+namespace fs = std::filesystem;
+
+OutputPlan PlanOutputs(const OutputRequest& request) {
+    OutputPlan plan;
+    if (!request.output.empty()) {
+        if (request.inputs.size() != 1) {
+            plan.error = "--output names one file, but " + std::to_string(request.inputs.size()) +
+                         " inputs were given; use --output-dir and --format for several";
+            return plan;
+        }
+        plan.jobs.push_back({request.inputs.front(), request.output});
+        return plan;
+    }
+    std::string format = request.format;
+    if (!format.empty() && format.front() == '.') {
+        format.erase(0, 1);
+    }
+    const fs::path folder =
+        request.outputDirectory.empty() ? fs::path() : fs::u8path(request.outputDirectory);
+    std::map<std::string, std::string> inputOfOutput;
+    for (const std::string& input : request.inputs) {
+        const fs::path output = folder / (fs::u8path(input).stem().u8string() + "." + format);
+        const std::string key = output.lexically_normal().u8string();
+        const auto [known, inserted] = inputOfOutput.emplace(key, input);
+        if (!inserted) {
+            plan.jobs.clear();
+            plan.error = "inputs \"" + known->second + "\" and \"" + input +
+                         "\" would both be written to \"" + output.u8string() +
+                         "\"; render them in separate runs";
+            return plan;
+        }
+        plan.jobs.push_back({input, output.u8string()});
+    }
+    return plan;
+}
+
+} // namespace velmor::render

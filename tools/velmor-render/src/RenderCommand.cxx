@@ -1,0 +1,120 @@
+#include "RenderCommand.hxx"
+
+#include "ExitStatus.hxx"
+
+#include <velmor/ModelData_Model.hxx>
+#include <velmor/ModelData_ModelReader.hxx>
+
+#include <Standard_Failure.hxx>
+
+#include <exception>
+#include <filesystem>
+
+namespace velmor::render {
+
+namespace fs = std::filesystem;
+
+namespace {
+void PrintError(std::FILE* err, const std::string& text) {
+    std::fprintf(err, "velmor-render: error: %s\n", text.c_str());
+}
+
+/// Why job cannot be rendered and written, or "" when it was.
+std::string RenderOne(const RenderJob& job, Base_Writer& writer) {
+    ModelData_Model model;
+    ModelData_ModelReader reader;
+    if (!reader.Read(Base_UTF16String(job.input), model)) {
+        return reader.ErrorText().ToUTF8();
+    }
+    try {
+        if (!writer.Transfer(model)) {
+            return "cannot render \"" + job.input + "\": no picture was produced";
+        }
+        if (!writer.WriteFile(Base_UTF16String(job.output))) {
+            return "cannot write \"" + job.output + "\"";
+        }
+    } catch (const Standard_Failure& failure) {
+        return "rendering \"" + job.input + "\" failed: " + failure.GetMessageString();
+    } catch (const std::exception& failure) {
+        return "rendering \"" + job.input + "\" failed: " + failure.what();
+    }
+    return std::string();
+}
+
+/// Makes the output folder; false after printing why it could not be.
+bool MakeOutputFolder(const std::string& folder, std::FILE* err) {
+    if (folder.empty()) {
+        return true;
+    }
+    std::error_code error;
+    fs::create_directories(fs::u8path(folder), error);
+    if (error || !fs::is_directory(fs::u8path(folder))) {
+        PrintError(err, "cannot create the output folder \"" + folder + "\"" +
+                            (error ? ": " + error.message() : std::string()));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string SampleModelPath() {
+    return (fs::path(ProgramFolder()) / ".." / "share" / "velmor-render" / "sample.step")
+        .lexically_normal()
+        .string();
+}
+
+int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
+    if (options.outputs.inputs.empty()) {
+        options.outputs.inputs.push_back(SampleModelPath());
+    }
+    const OutputPlan plan = PlanOutputs(options.outputs);
+    if (plan.error) {
+        PrintError(err, *plan.error);
+        return ExitUsage;
+    }
+
+    std::string loadError;
+    const std::string pluginPath =
+        options.pluginPath.empty() ? DefaultPluginPath() : options.pluginPath;
+    const std::unique_ptr<ImagePlugin> plugin = ImagePlugin::Load(pluginPath, loadError);
+    if (!plugin) {
+        PrintError(err, loadError);
+        return ExitPluginUnavailable;
+    }
+    for (const RenderJob& job : plan.jobs) {
+        if (!plugin->IsWritable(job.output)) {
+            PrintError(err, "cannot write \"" + job.output +
+                                "\": unsupported picture format (supported: " +
+                                plugin->WriteExtensionsText() + ")");
+            return ExitUsage;
+        }
+    }
+    if (!MakeOutputFolder(options.outputs.outputDirectory, err)) {
+        return ExitRenderFailed;
+    }
+
+    const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter();
+    if (!writer) {
+        PrintError(err, "the image writer plug-in \"" + pluginPath + "\" made no writer");
+        return ExitPluginUnavailable;
+    }
+    plugin->Apply(options.writer, *writer);
+
+    int failures = 0;
+    const std::size_t count = plan.jobs.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const RenderJob& job = plan.jobs[i];
+        const std::string problem = RenderOne(job, *writer);
+        if (!problem.empty()) {
+            PrintError(err, problem);
+            ++failures;
+        } else if (!options.quiet) {
+            std::fprintf(out, "[%zu/%zu] %s -> %s\n", i + 1, count, job.input.c_str(),
+                         job.output.c_str());
+            std::fflush(out);
+        }
+    }
+    return failures == 0 ? ExitSuccess : ExitRenderFailed;
+}
+
+} // namespace velmor::render

@@ -1,0 +1,100 @@
+// velmor-render: renders CAD models to pictures through the image writer
+// plug-in, loaded the way the framework loads it.
+#include "ColorText.hxx"
+#include "ExitStatus.hxx"
+#include "RenderCommand.hxx"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+using namespace velmor::render;
+
+namespace {
+
+const char* const Description =
+    "Renders CAD models (STEP, IGES, BREP, STL) to pictures (PNG, JPEG, BMP) with the "
+    "VelmorImage plug-in. Without an input it renders the bundled sample model.";
+
+const char* const Footer =
+    "With one input, --output names the picture; otherwise each input is written to\n"
+    "<output-dir>/<input name>.<format>.\n\n"
+    "Exit status: 0 all rendered, 1 an input could not be read, rendered or written,\n"
+    "2 bad command line or unsupported output, 3 the plug-in cannot be loaded.\n"
+    "Environment: VELMOR_IMAGE_PLUGIN names the plug-in library when --plugin is not given.";
+
+/// Accepts what ParseColor accepts.
+struct ColorValidator : CLI::Validator {
+    ColorValidator() {
+        name_ = "COLOUR";
+        func_ = [](const std::string& text) {
+            return ParseColor(text) ? std::string()
+                                    : "not a colour: \"" + text + "\" (use " +
+                                          std::string(ColorSyntaxText()) + ")";
+        };
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RenderOptions options;
+    std::string background;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+
+    CLI::App app(Description, "velmor-render");
+    app.footer(Footer);
+    app.add_option("inputs", options.outputs.inputs, "Model files to render")
+        ->type_name("MODEL...");
+    CLI::Option* output =
+        app.add_option("-o,--output", options.outputs.output,
+                       "Picture file for a single input; its extension chooses the format")
+            ->type_name("FILE");
+    app.add_option("-d,--output-dir", options.outputs.outputDirectory,
+                   "Folder of the pictures named after their inputs (made if missing)")
+        ->type_name("DIR")
+        ->excludes(output);
+    app.add_option("-f,--format", options.outputs.format,
+                   "Picture format of outputs named after their inputs: png, jpg, jpeg or bmp")
+        ->type_name("EXT")
+        ->capture_default_str()
+        ->excludes(output);
+    CLI::Option* widthOption =
+        app.add_option("-W,--width", width, "Picture width in pixels (default 1024)")
+            ->check(CLI::Range(1u, 16384u));
+    CLI::Option* heightOption =
+        app.add_option("-H,--height", height, "Picture height in pixels (default 1024)")
+            ->check(CLI::Range(1u, 16384u));
+    CLI::Option* backgroundOption =
+        app.add_option("-b,--background", background,
+                       std::string("Background colour: ") + ColorSyntaxText() +
+                           " (default opaque black)")
+            ->check(ColorValidator());
+    app.add_flag("--pmi", options.writer.showPMI,
+                 "Show the PMI of the model's first saved view, seen from its camera");
+    app.add_option("--plugin", options.pluginPath,
+                   "Image writer plug-in library (default: ../lib/libVelmorImage.so beside "
+                   "this program)")
+        ->type_name("LIBRARY");
+    app.add_flag("-q,--quiet", options.quiet, "No progress lines");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "velmor-render: error: %s (see --help)\n", error.what());
+        return ExitUsage;
+    }
+    if (widthOption->count() > 0) {
+        options.writer.width = width;
+    }
+    if (heightOption->count() > 0) {
+        options.writer.height = height;
+    }
+    if (backgroundOption->count() > 0) {
+        options.writer.background = ParseColor(background);
+    }
+    return RunRender(std::move(options), stdout, stderr);
+}
