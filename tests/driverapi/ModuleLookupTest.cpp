@@ -1,4 +1,5 @@
 #include "LoaderTestSupport.h"
+#include "loader/DisplayAdapter.h"
 #include "loader/DriverModuleLookup.h"
 #include "loader/RegistrationSources.h"
 
@@ -359,6 +360,26 @@ TEST_F(ModuleLookupTest, EveryInjectedFailureReleasesEverything) {
             }
             expectNoLeaks(*fresh, std::string(operation) + " skip " + std::to_string(skip));
         }
+    }
+}
+
+// A driver key property of a type other than a string (here four bytes of a
+// DWORD, no terminator) is still read as a terminated string: no read past
+// the property's bytes, and the lookup goes on with that odd key name.
+TEST_F(ModuleLookupTest, DriverKeyPropertyOfAnotherTypeIsReadWithinItsBytes) {
+    for (const fake::RawValue& driverKey :
+         {fake::dwordValue(0x00590059), fake::binaryValue({0x59, 0x00, 0x59}),
+          fake::unterminatedString(1, u"{4d36e968-e325-11ce-bfc1-08002be10318}\\0001")}) {
+        fake::DisplayInterface adapter = nvidiaAdapter();
+        adapter.driverKey = driverKey;
+        fake::FakePlatformScope fresh;
+        fresh->addDisplayInterface(adapter);
+        LocalString key = DriverKeyPath(&kGuidDisplayDeviceArrival);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(
+            std::u16string(key.get()).rfind(u"SYSTEM\\CurrentControlSet\\Control\\Class\\", 0), 0u);
+        key.reset();
+        expectNoLeaks(*fresh, "driver key of type " + std::to_string(driverKey.type));
     }
 }
 
