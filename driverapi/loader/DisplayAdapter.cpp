@@ -66,7 +66,12 @@ LocalBlock<uint8_t> ReadDeviceRegistryProperty(DevInfoHandle set, SpDevInfoData&
     getProperty(set, &device, property, &type, nullptr, 0, &size);
     if (size == 0)
         return LocalBlock<uint8_t>();
-    LocalBlock<uint8_t> buffer = allocateBlock<uint8_t>(size + StringSlackBytes(type, size));
+    // Zero bytes behind the data whatever the type: a caller may read a
+    // property of an unexpected type (a DWORD driver key) as a string.
+    std::size_t slack = StringSlackBytes(type, size);
+    if (slack == 0)
+        slack = 2 + (size & 1);
+    LocalBlock<uint8_t> buffer = allocateBlock<uint8_t>(size + slack);
     if (buffer && !getProperty(set, &device, property, &type, buffer.get(), size, nullptr))
         buffer.reset();
     return buffer;
