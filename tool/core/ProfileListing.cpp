@@ -15,7 +15,8 @@ constexpr NvU32 kBinaryBytesShown = 200;
 // Records are large (20 KB per application, 12 KB per setting), so each
 // profile gets heap arrays sized by its own counts, released before the next.
 template <typename Record> std::unique_ptr<Record[]> recordArray(NvU32 count, NvU32 version) {
-    auto records = std::make_unique<Record[]>(count); // zero-filled
+    // Not zero-filled: the driver fills each record it counts, and only those are read.
+    std::unique_ptr<Record[]> records(new Record[count]);
     records[0].version = version;
     return records;
 }

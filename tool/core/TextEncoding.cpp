@@ -37,7 +37,17 @@ constexpr uint32_t kReplacement = 0xFFFD;
 } // namespace
 
 void appendUtf8(std::string& out, std::u16string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
+    // Most driver texts are ASCII: copy those runs without per-unit checks.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) {
+        ++ascii;
+    }
+    const size_t start = out.size();
+    out.resize(start + ascii);
+    for (size_t i = 0; i < ascii; ++i) {
+        out[start + i] = static_cast<char>(text[i]);
+    }
+    for (size_t i = ascii; i < text.size(); ++i) {
         const uint32_t unit = text[i];
         if (unit < 0x80) {
             out.push_back(static_cast<char>(unit));

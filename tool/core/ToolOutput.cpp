@@ -33,7 +33,8 @@ void ToolOutput::printText(const char* format, ...) {
 }
 
 void ToolOutput::printWideText(const char16_t* format, std::initializer_list<WideArg> args) {
-    std::u16string text;
+    std::u16string& text = wide_;
+    text.clear();
     auto next = args.begin();
     for (const char16_t* p = format; *p; ++p) {
         if (*p != u'%') {

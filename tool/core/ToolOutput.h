@@ -48,6 +48,7 @@ public:
 
 private:
     OutputSink& sink_;
+    std::u16string wide_; // reused between calls: the listing prints many lines
 };
 
 } // namespace tovrin

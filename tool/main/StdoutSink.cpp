@@ -23,6 +23,10 @@ StdoutSink::StdoutSink() {
         _setmode(_fileno(stdout), _O_BINARY);
     }
 #endif
+    if (!console_) {
+        // Listings run to megabytes: write them in large blocks.
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    }
 }
 
 StdoutSink::~StdoutSink() {
@@ -46,8 +50,9 @@ void StdoutSink::writeWide(std::u16string_view text) {
         writeConsole(text);
         return;
     }
-    const std::string bytes = toUtf8(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    utf8_.clear();
+    appendUtf8(utf8_, text);
+    std::fwrite(utf8_.data(), 1, utf8_.size(), stdout);
 }
 
 void StdoutSink::writeConsole([[maybe_unused]] std::u16string_view text) {

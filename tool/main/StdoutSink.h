@@ -24,6 +24,7 @@ public:
 private:
     void writeConsole(std::u16string_view text);
     void* console_ = nullptr; // console handle, or null for a pipe or file
+    std::string utf8_;        // reused conversion buffer
 };
 
 } // namespace tovrin

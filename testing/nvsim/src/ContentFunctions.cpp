@@ -134,7 +134,6 @@ NvAPI_Status sim_DRS_EnumApplications(NvDRSSessionHandle session, NvDRSProfileHa
     for (size_t i = 0; i < count; ++i) {
         const auto& app = list[startIndex + i];
         auto& record = applications[i];
-        std::memset(static_cast<void*>(&record), 0, sizeof record);
         record.version = NVDRS_APPLICATION_VER_V4;
         record.isPredefined = app.isPredefined ? 1 : 0;
         writeUnicodeField(record.appName, app.appName);
@@ -144,6 +143,7 @@ NvAPI_Status sim_DRS_EnumApplications(NvDRSSessionHandle session, NvDRSProfileHa
         writeUnicodeField(record.commandLine, app.commandLine);
         record.isMetro = app.isMetro ? 1 : 0;
         record.isCommandLine = app.isCommandLine ? 1 : 0;
+        record.reserved = 0;
     }
     *appCount = static_cast<NvU32>(count);
     return NVAPI_OK;
@@ -252,7 +252,6 @@ NvAPI_Status sim_DRS_EnumSettings(NvDRSSessionHandle session, NvDRSProfileHandle
     for (size_t i = 0; i < count; ++i) {
         const auto& source = list[startIndex + i];
         auto& record = settings[i];
-        std::memset(static_cast<void*>(&record), 0, sizeof record);
         record.version = NVDRS_SETTING_VER;
         writeUnicodeField(record.settingName, source.name);
         record.settingId = source.id;
@@ -260,6 +259,8 @@ NvAPI_Status sim_DRS_EnumSettings(NvDRSSessionHandle session, NvDRSProfileHandle
         record.settingLocation = static_cast<NVDRS_SETTING_LOCATION>(source.location);
         record.isCurrentPredefined = source.isCurrentPredefined ? 1 : 0;
         record.isPredefinedValid = source.predefinedValue ? 1 : 0;
+        record.u32PredefinedValue = 0;
+        record.u32CurrentValue = 0;
         if (source.predefinedValue) {
             writeValue(*source.predefinedValue, source.type, record.u32PredefinedValue,
                        record.binaryPredefinedValue, record.wszPredefinedValue);

@@ -23,8 +23,8 @@ std::optional<std::u16string> readUnicodeField(const NvUnicodeChar* field) {
 
 void writeUnicodeField(NvUnicodeChar* field, const std::u16string& text) {
     const size_t length = std::min<size_t>(text.size(), NVAPI_UNICODE_STRING_MAX - 1);
-    std::fill(field, field + NVAPI_UNICODE_STRING_MAX, NvUnicodeChar(0));
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), field);
+    field[length] = 0;
 }
 
 void writeShortString(char* field, const std::string& text) {
