@@ -384,3 +384,41 @@ TEST_F(ModuleLookupTest, DriverKeyPropertyOfAnotherTypeIsReadWithinItsBytes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModuleLookupTest, DriverKeyOfAnUnexpectedTypeIsStillReadWithinItsBuffer) {
+    fake::DisplayInterface adapter = nvidiaAdapter();
+    adapter.driverKey = fake::unterminatedString(kRegBinary, u"{x}\\0001");
+    platform().addDisplayInterface(adapter);
+    EXPECT_EQ(text(DriverKeyPath(&kGuidDisplayDeviceArrival)),
+              u"SYSTEM\\CurrentControlSet\\Control\\Class\\{x}\\0001");
+    EXPECT_EQ(platform().getLastError(), 0u);
+}
+
+TEST_F(ModuleLookupTest, DriverKeyAndStoreNeedAClass) {
+    installNvidiaDriver(platform());
+    platform().setBuildNumber(u"19045");
+    EXPECT_EQ(DriverKeyPath(nullptr).get(), nullptr);
+    EXPECT_EQ(platform().getLastError(), kErrorBadArguments);
+    EXPECT_EQ(DriverStoreDirectory(nullptr).get(), nullptr);
+    EXPECT_EQ(platform().getLastError(), kErrorBadArguments);
+    EXPECT_EQ(text(DriverStoreDirectory(&kGuidDisplayDeviceArrival)), kPackage);
+    EXPECT_EQ(platform().getLastError(), 0u);
+}
+
+TEST_F(ModuleLookupTest, DriverStoreBeforeBuild6000IsNotImplemented) {
+    installNvidiaDriver(platform());
+    platform().setBuildNumber(u"5999");
+    EXPECT_EQ(DriverStoreDirectory(&kGuidDisplayDeviceArrival).get(), nullptr);
+    EXPECT_EQ(platform().getLastError(), kErrorCallNotImplemented);
+}
+
+TEST_F(ModuleLookupTest, DriverStorePathWithoutBackslashGivesNothing) {
+    installNvidiaDriver(platform());
+    platform().setBuildNumber(u"19045");
+    platform().setDriverStoreLocation(u"oem12.inf", u"nv_dispi.inf");
+    EXPECT_EQ(DriverStoreDirectory(&kGuidDisplayDeviceArrival).get(), nullptr);
+}
+
+} // namespace
