@@ -1,0 +1,211 @@
+// The tool's command line, run as a process against a stand-in plug-in whose
+// pictures are the background alone: exit statuses, progress and error
+// lines, where pictures go, and their decoded size and colour.
+#include "ToolRun.hxx"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ExpectedPicture {
+    std::string path;
+    std::size_t width;
+    std::size_t height;
+    Picture::Rgb colour;
+};
+
+struct CommandRow {
+    std::string name;
+    std::vector<std::string> args;
+    int exitStatus = 0;
+    /// Exact standard output, unless outContains is set.
+    std::string out;
+    std::string err;
+    std::vector<ExpectedPicture> pictures;
+    std::vector<std::string> absentFiles;
+    std::optional<std::string> outContains;
+    bool passPlugin = true;
+    std::vector<std::string> environment;
+
+    CommandRow Pictures(std::vector<ExpectedPicture> expected) const {
+        CommandRow row = *this;
+        row.pictures = std::move(expected);
+        return row;
+    }
+    CommandRow Absent(std::vector<std::string> files) const {
+        CommandRow row = *this;
+        row.absentFiles = std::move(files);
+        return row;
+    }
+    CommandRow OutContains(std::string text) const {
+        CommandRow row = *this;
+        row.outContains = std::move(text);
+        return row;
+    }
+    /// The row names its own plug-in (or none): no --plugin is added.
+    CommandRow OwnPlugin(std::vector<std::string> env = {}) const {
+        CommandRow row = *this;
+        row.passPlugin = false;
+        row.environment = std::move(env);
+        return row;
+    }
+};
+
+CommandRow Row(std::string name, std::vector<std::string> args, int exitStatus, std::string out,
+               std::string err) {
+    CommandRow row;
+    row.name = std::move(name);
+    row.args = std::move(args);
+    row.exitStatus = exitStatus;
+    row.out = std::move(out);
+    row.err = std::move(err);
+    return row;
+}
+
+const std::string kError = "velmor-render: error: ";
+
+/// Models every row can use: two copies of the sample, one in a subfolder,
+/// and a file that is no model.
+void LayOutModels(const ScratchFolder& folder) {
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "a.step");
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "b.step");
+    fs::create_directories(folder.Path() / "sub");
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "sub" / "a.step");
+    folder.Write("broken.step", "not a model\n");
+}
+
+std::vector<CommandRow> Rows() {
+    const std::string supported = "(supported: .png, .bmp)";
+    const std::string seeHelp = " (see --help)\n";
+    const std::string fake = FAKE_IMAGE_PLUGIN;
+    const std::string notAPlugin = NOT_A_PLUGIN;
+    return {
+        Row("HelpIsPrinted", {"--help"}, 0, "", "").OutContains("Usage: velmor-render"),
+        Row("OneInputToANamedFile",
+            {"a.step", "-o", "pic.png", "-W", "320", "-H", "200", "-b", "#ff8000"}, 0,
+            "[1/1] a.step -> pic.png\n", "")
+            .Pictures({{"pic.png", 320, 200, {255, 128, 0}}}),
+        Row("ColourAsComponents",
+            {"a.step", "-o", "pic.bmp", "-W", "16", "-H", "8", "-b", "0,0.5,1"}, 0,
+            "[1/1] a.step -> pic.bmp\n", "")
+            .Pictures({{"pic.bmp", 16, 8, {0, 128, 255}}}),
+        Row("DefaultsAre1024SquareOnBlack", {"a.step", "-o", "pic.png"}, 0,
+            "[1/1] a.step -> pic.png\n", "")
+            .Pictures({{"pic.png", 1024, 1024, {0, 0, 0}}}),
+        Row("OneInputNamedAfterItself", {"a.step", "-W", "8", "-H", "8"}, 0,
+            "[1/1] a.step -> a.png\n", "")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}}),
+        Row("SeveralInputsIntoAFolder",
+            {"a.step", "b.step", "-d", "out/pics", "-f", "bmp", "-W", "8", "-H", "4", "-b",
+             "#102030"},
+            0, "[1/2] a.step -> out/pics/a.bmp\n[2/2] b.step -> out/pics/b.bmp\n", "")
+            .Pictures(
+                {{"out/pics/a.bmp", 8, 4, {16, 32, 48}}, {"out/pics/b.bmp", 8, 4, {16, 32, 48}}}),
+        Row("QuietPrintsNothing", {"a.step", "-q", "-W", "8", "-H", "8"}, 0, "", "")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}}),
+        Row("NoInputRendersTheSample", {"-W", "8", "-H", "8", "-d", "out"}, 0, "", "")
+            .OutContains("sample.step -> out/sample.png\n")
+            .Pictures({{"out/sample.png", 8, 8, {0, 0, 0}}}),
+        Row("PluginFromTheEnvironment", {"a.step", "-W", "8", "-H", "8"}, 0,
+            "[1/1] a.step -> a.png\n", "")
+            .OwnPlugin({"VELMOR_IMAGE_PLUGIN=" + fake})
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}}),
+        Row("MissingInput", {"missing.step", "-o", "pic.png"}, 1, "",
+            kError + "Cannot read \"missing.step\": file not found\n")
+            .Absent({"pic.png"}),
+        Row("InputThatIsNoModel", {"broken.step", "-o", "pic.png"}, 1, "",
+            kError + "Cannot read \"broken.step\": malformed STEP file\n")
+            .Absent({"pic.png"}),
+        Row("OneBadInputDoesNotStopTheOthers", {"broken.step", "a.step", "-W", "8", "-H", "8"}, 1,
+            "[2/2] a.step -> a.png\n",
+            kError + "Cannot read \"broken.step\": malformed STEP file\n")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}})
+            .Absent({"broken.png"}),
+        Row("UnsupportedOutputExtension", {"a.step", "-o", "pic.tif"}, 2, "",
+            kError + "cannot write \"pic.tif\": unsupported picture format " + supported + "\n")
+            .Absent({"pic.tif"}),
+        Row("UnsupportedFormat", {"a.step", "-f", "gif"}, 2, "",
+            kError + "cannot write \"a.gif\": unsupported picture format " + supported + "\n")
+            .Absent({"a.gif"}),
+        Row("OutputFolderThatIsAFile", {"a.step", "-d", "a.step"}, 1, "",
+            kError + "cannot create the output folder \"a.step\": Not a directory\n"),
+        Row("OutputFileForSeveralInputs", {"a.step", "b.step", "-o", "pic.png"}, 2, "",
+            kError + "--output names one file, but 2 inputs were given; use --output-dir and "
+                     "--format for several\n")
+            .Absent({"pic.png"}),
+        Row("TwoInputsForOneOutput", {"a.step", "sub/a.step"}, 2, "",
+            kError + "inputs \"a.step\" and \"sub/a.step\" would both be written to \"a.png\"; "
+                     "render them in separate runs\n")
+            .Absent({"a.png"}),
+        Row("BadColour", {"a.step", "-b", "#12345"}, 2, "",
+            kError +
+                "--background: not a colour: \"#12345\" (use #RRGGBB, #RRGGBBAA or "
+                "r,g,b[,a] with numbers from 0 to 1)" +
+                seeHelp),
+        Row("ZeroWidth", {"a.step", "-W", "0"}, 2, "",
+            kError + "--width: Value 0 not in range 1 to 16384" + seeHelp),
+        Row("UnknownOption", {"a.step", "--colour", "red"}, 2, "",
+            kError + "The following argument was not expected: --colour" + seeHelp),
+        Row("OutputAndFolderTogether", {"a.step", "-o", "x.png", "-d", "out"}, 2, "",
+            kError + "--output excludes --output-dir" + seeHelp),
+        Row("PluginThatIsMissing", {"a.step", "--plugin", "nowhere/libVelmorImage.so"}, 3, "",
+            kError + "cannot load the image writer plug-in \"nowhere/libVelmorImage.so\": "
+                     "nowhere/libVelmorImage.so: cannot open shared object file: No such file "
+                     "or directory\n")
+            .OwnPlugin(),
+        Row("LibraryThatIsNoPlugin", {"a.step", "--plugin", notAPlugin}, 3, "",
+            kError + "\"" + notAPlugin +
+                "\" is not an image writer plug-in: it does not export CreateConverterFactory\n")
+            .OwnPlugin(),
+    };
+}
+
+class CommandLineTest : public testing::TestWithParam<CommandRow> {};
+
+TEST_P(CommandLineTest, Behaves) {
+    const CommandRow& row = GetParam();
+    ScratchFolder folder;
+    LayOutModels(folder);
+    std::vector<std::string> args = row.args;
+    if (row.passPlugin) {
+        args.insert(args.end(), {"--plugin", FAKE_IMAGE_PLUGIN});
+    }
+    const ToolResult result = RunTool(folder.Path(), args, row.environment);
+
+    EXPECT_EQ(result.exitStatus, row.exitStatus);
+    if (row.outContains) {
+        EXPECT_NE(result.out.find(*row.outContains), std::string::npos) << result.out;
+    } else {
+        EXPECT_EQ(result.out, row.out);
+    }
+    EXPECT_EQ(result.err, row.err);
+    for (const ExpectedPicture& expected : row.pictures) {
+        SCOPED_TRACE(expected.path);
+        const Picture picture = LoadPicture((folder.Path() / expected.path).string());
+        ASSERT_TRUE(picture.loaded);
+        EXPECT_EQ(picture.width, expected.width);
+        EXPECT_EQ(picture.height, expected.height);
+        for (const auto& [x, y] :
+             {std::pair<std::size_t, std::size_t>{0, 0}, {picture.width - 1, picture.height - 1}}) {
+            const Picture::Rgb pixel = picture.At(x, y);
+            EXPECT_NEAR(pixel.r, expected.colour.r, 1);
+            EXPECT_NEAR(pixel.g, expected.colour.g, 1);
+            EXPECT_NEAR(pixel.b, expected.colour.b, 1);
+        }
+    }
+    for (const std::string& absent : row.absentFiles) {
+        EXPECT_FALSE(fs::exists(folder.Path() / absent)) << absent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, testing::ValuesIn(Rows()),
+                         [](const testing::TestParamInfo<CommandRow>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace

@@ -1,0 +1,106 @@
+// End to end with the real plug-in: models read by the importer, rendered
+// offscreen and saved; the pictures are decoded and checked for their size,
+// the background around the model and the model in the middle.
+#include "ToolRun.hxx"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <dlfcn.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Why the plug-in built beside the tool cannot serve these tests, or "".
+std::string PluginProblem() {
+    void* library = ::dlopen(REAL_IMAGE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return std::string("plug-in not loadable: ") + ::dlerror();
+    }
+    // The tool sets the writer's parameters through these flat exports.
+    const bool complete = ::dlsym(library, "CSharp_velmor_Image_Writer_Parameters") != nullptr;
+    ::dlclose(library);
+    return complete ? std::string() : "plug-in without its flat parameter exports yet";
+}
+
+#define SKIP_WITHOUT_REAL_PLUGIN()                                                                 \
+    if (const std::string problem = PluginProblem(); !problem.empty()) {                           \
+        GTEST_SKIP() << problem;                                                                   \
+    }
+
+struct ModelRow {
+    const char* name;
+    std::string model;
+    std::string output;
+    std::size_t width;
+    std::size_t height;
+};
+
+class RealPluginTest : public testing::TestWithParam<ModelRow> {};
+
+bool IsBackground(const Picture::Rgb& pixel, const Picture::Rgb& background, int tolerance) {
+    return std::abs(pixel.r - background.r) <= tolerance &&
+           std::abs(pixel.g - background.g) <= tolerance &&
+           std::abs(pixel.b - background.b) <= tolerance;
+}
+
+TEST_P(RealPluginTest, ModelIsDrawnOnTheBackground) {
+    SKIP_WITHOUT_REAL_PLUGIN();
+    const ModelRow& row = GetParam();
+    if (!fs::exists(row.model)) {
+        GTEST_SKIP() << "model missing: " << row.model;
+    }
+    ScratchFolder folder;
+    const ToolResult result =
+        RunTool(folder.Path(), {row.model, "-o", row.output, "-W", std::to_string(row.width), "-H",
+                                std::to_string(row.height), "-b", "#3366cc"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "[1/1] " + row.model + " -> " + row.output + "\n");
+    EXPECT_EQ(result.err, "");
+
+    const Picture picture = LoadPicture((folder.Path() / row.output).string());
+    ASSERT_TRUE(picture.loaded);
+    EXPECT_EQ(picture.width, row.width);
+    EXPECT_EQ(picture.height, row.height);
+    const Picture::Rgb background{0x33, 0x66, 0xcc};
+    const int tolerance = row.output.find(".jp") != std::string::npos ? 12 : 1;
+    EXPECT_TRUE(IsBackground(picture.At(0, 0), background, tolerance));
+    EXPECT_TRUE(IsBackground(picture.At(row.width - 1, row.height - 1), background, tolerance));
+    // Fitted to the view, the model covers a good part of the picture.
+    std::size_t covered = 0;
+    for (const Picture::Rgb& pixel : picture.pixels) {
+        covered += IsBackground(pixel, background, tolerance) ? 0 : 1;
+    }
+    EXPECT_GT(covered, picture.pixels.size() / 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, RealPluginTest,
+    testing::Values(
+        ModelRow{"SampleAssemblyToPng", VELMOR_RENDER_SAMPLE, "sample.png", 320, 240},
+        ModelRow{"StepPartToBmp", OCCT_SAMPLE_DATA "/step/screw.step", "screw.bmp", 200, 300},
+        ModelRow{"StlToJpeg", OCCT_SAMPLE_DATA "/stl/shape.stl", "shape.jpg", 256, 256},
+        ModelRow{"BRepToPng", OCCT_SAMPLE_DATA "/occ/bottle.brep", "bottle.png", 301, 61}),
+    [](const testing::TestParamInfo<ModelRow>& info) { return std::string(info.param.name); });
+
+TEST(RealPlugin, SeveralModelsInOneRun) {
+    SKIP_WITHOUT_REAL_PLUGIN();
+    ScratchFolder folder;
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "one.step");
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "two.step");
+    const ToolResult result = RunTool(
+        folder.Path(), {"one.step", "two.step", "-d", "out", "-f", "jpeg", "-W", "64", "-H", "48"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "[1/2] one.step -> out/one.jpeg\n[2/2] two.step -> out/two.jpeg\n");
+    for (const char* name : {"out/one.jpeg", "out/two.jpeg"}) {
+        const Picture picture = LoadPicture((folder.Path() / name).string());
+        ASSERT_TRUE(picture.loaded) << name;
+        EXPECT_EQ(picture.width, 64u);
+        EXPECT_EQ(picture.height, 48u);
+    }
+}
+
+} // namespace
