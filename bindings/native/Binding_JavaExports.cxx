@@ -1,0 +1,130 @@
+// Java native methods of the writer and its parameters. Only the two null
+// checks are reported by design; an exhausted heap or a failing
+// constructor leaves an OutOfMemoryError or RuntimeException pending and
+// returns the null handle (Binding_ExportGuard).
+#include <Binding_ExportGuard.hxx>
+#include <Binding_HeapObjects.hxx>
+#include <Binding_JavaExceptions.hxx>
+#include <Binding_JavaExports.hxx>
+
+#include <cstdint>
+
+using velmor::Image_Writer;
+using velmor::Image_WriterParameters;
+using velmor::ModelData_Color;
+using namespace velmor::internal;
+
+namespace {
+
+Image_WriterParameters& ParametersOf(jlong handle) {
+    return *Binding_FromHandle<Image_WriterParameters>(handle);
+}
+
+Image_Writer& WriterOf(jlong handle) {
+    return *Binding_FromHandle<Image_Writer>(handle);
+}
+
+} // namespace
+
+extern "C" {
+
+jlong JNICALL Java_velmor_VelmorImageJNI_new_1Image_1WriterParameters(JNIEnv* env, jclass) {
+    return Binding_JavaGuard(
+        env, []() { return Binding_ToHandle(Binding_New<Image_WriterParameters>()); });
+}
+
+void JNICALL Java_velmor_VelmorImageJNI_delete_1Image_1WriterParameters(JNIEnv*, jclass,
+                                                                        jlong parameters) {
+    Binding_Delete(Binding_FromHandle<Image_WriterParameters>(parameters));
+}
+
+jlong JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1Width(JNIEnv*, jclass, jlong self,
+                                                                        jobject) {
+    return static_cast<jlong>(ParametersOf(self).Width());
+}
+
+void JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SetWidth(JNIEnv*, jclass,
+                                                                          jlong self, jobject,
+                                                                          jlong width) {
+    ParametersOf(self).SetWidth(static_cast<std::uint64_t>(width));
+}
+
+jlong JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1Height(JNIEnv*, jclass,
+                                                                         jlong self, jobject) {
+    return static_cast<jlong>(ParametersOf(self).Height());
+}
+
+void JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SetHeight(JNIEnv*, jclass,
+                                                                           jlong self, jobject,
+                                                                           jlong height) {
+    ParametersOf(self).SetHeight(static_cast<std::uint64_t>(height));
+}
+
+jlong JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1BackgroundColor(JNIEnv* env,
+                                                                                  jclass,
+                                                                                  jlong self,
+                                                                                  jobject) {
+    return Binding_JavaGuard(env, [self]() {
+        return Binding_ToHandle(Binding_New<ModelData_Color>(ParametersOf(self).BackgroundColor()));
+    });
+}
+
+void JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SetBackgroundColor(
+    JNIEnv* env, jclass, jlong self, jobject, jlong color, jobject) {
+    if (!color) {
+        ThrowJavaException(env, Binding_JavaNullPointerException,
+                           "velmor::ModelData_Color const & reference is null");
+        return;
+    }
+    ParametersOf(self).SetBackgroundColor(*Binding_FromHandle<const ModelData_Color>(color));
+}
+
+jboolean JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1ShowPMI(JNIEnv*, jclass,
+                                                                             jlong self, jobject) {
+    return ParametersOf(self).ShowPMI() ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SetShowPMI(JNIEnv*, jclass,
+                                                                            jlong self, jobject,
+                                                                            jboolean show) {
+    ParametersOf(self).SetShowPMI(show != 0);
+}
+
+jlong JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SWIGUpcast(JNIEnv*, jclass,
+                                                                             jlong parameters) {
+    return Binding_ToHandle(static_cast<velmor::Base_WriterParameters*>(
+        Binding_FromHandle<Image_WriterParameters>(parameters)));
+}
+
+jlong JNICALL Java_velmor_VelmorImageJNI_new_1Image_1Writer(JNIEnv* env, jclass) {
+    return Binding_JavaGuard(env, []() { return Binding_ToHandle(Binding_New<Image_Writer>()); });
+}
+
+void JNICALL Java_velmor_VelmorImageJNI_delete_1Image_1Writer(JNIEnv*, jclass, jlong writer) {
+    Binding_Delete(static_cast<velmor::Base_Writer*>(Binding_FromHandle<Image_Writer>(writer)));
+}
+
+jlong JNICALL Java_velmor_VelmorImageJNI_Image_1Writer_1Parameters(JNIEnv* env, jclass, jlong self,
+                                                                   jobject) {
+    return Binding_JavaGuard(env, [self]() {
+        return Binding_ToHandle(Binding_New<Image_WriterParameters>(WriterOf(self).Parameters()));
+    });
+}
+
+void JNICALL Java_velmor_VelmorImageJNI_Image_1Writer_1SetParameters(JNIEnv* env, jclass,
+                                                                     jlong self, jobject,
+                                                                     jlong parameters, jobject) {
+    if (!parameters) {
+        ThrowJavaException(env, Binding_JavaNullPointerException,
+                           "velmor::Image_WriterParameters & reference is null");
+        return;
+    }
+    WriterOf(self).Parameters() = ParametersOf(parameters);
+}
+
+jlong JNICALL Java_velmor_VelmorImageJNI_Image_1Writer_1SWIGUpcast(JNIEnv*, jclass, jlong writer) {
+    return Binding_ToHandle(
+        static_cast<velmor::Base_Writer*>(Binding_FromHandle<Image_Writer>(writer)));
+}
+
+} // extern "C"
