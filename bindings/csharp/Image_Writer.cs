@@ -1,0 +1,55 @@
+using System;
+using System.Runtime.InteropServices;
+
+namespace velmor {
+
+/// Writer of BMP, JPEG and PNG pictures. TransferFile renders a CAD file
+/// with the current parameters and keeps the picture; WriteFile saves it
+/// (the extension chooses the format) as often as wanted.
+public class Image_Writer : NativeObject {
+    internal Image_Writer(IntPtr pointer, bool owns) : base(pointer, owns) {}
+
+    /// New writer with new default parameters.
+    public Image_Writer()
+        : base(VelmorImagePINVOKE.Created(VelmorImagePINVOKE.CSharp_velmor_new_Image_Writer(),
+                                          "velmor::Image_Writer"),
+               true) {}
+
+    internal override void Delete(HandleRef pointer) {
+        VelmorImagePINVOKE.CSharp_velmor_delete_Image_Writer(pointer);
+    }
+
+    /// A new handle sharing the writer's settings: changes made through it
+    /// apply to the writer's next transfer. Disposing it leaves the writer
+    /// untouched.
+    public Image_WriterParameters Parameters() {
+        IntPtr parameters = VelmorImagePINVOKE.CSharp_velmor_Image_Writer_Parameters(Self());
+        return new Image_WriterParameters(
+            VelmorImagePINVOKE.Created(parameters, "velmor::Image_WriterParameters"), true);
+    }
+
+    /// The writer shares the given settings from now on; the caller keeps
+    /// its object. Null throws ArgumentNullException and changes nothing.
+    public void SetParameters(Image_WriterParameters parameters) {
+        VelmorImagePINVOKE.CSharp_velmor_Image_Writer_SetParameters(Self(), PointerOf(parameters));
+        VelmorImagePINVOKE.PendingException.ThrowIfAny();
+    }
+
+    /// Reads a CAD file (STEP, IGES, BREP, STL) and renders it. False when
+    /// no picture could be grabbed; an unreadable file throws IOException.
+    public bool TransferFile(string path) {
+        uint result = VelmorImagePINVOKE.CSharp_velmor_Image_Writer_TransferFile(Self(), path);
+        VelmorImagePINVOKE.PendingException.ThrowIfAny();
+        return result != 0;
+    }
+
+    /// Saves the picture of the last transfer. False when there is none or
+    /// the file cannot be written.
+    public bool WriteFile(string path) {
+        uint result = VelmorImagePINVOKE.CSharp_velmor_Image_Writer_WriteFile(Self(), path);
+        VelmorImagePINVOKE.PendingException.ThrowIfAny();
+        return result != 0;
+    }
+}
+
+}

@@ -1,0 +1,53 @@
+package velmor;
+
+/**
+ * Writer of BMP, JPEG and PNG pictures. TransferFile renders a CAD file
+ * with the current parameters and keeps the picture; WriteFile saves it
+ * (the extension chooses the format) as often as wanted.
+ */
+public class Image_Writer extends NativeObject {
+    Image_Writer(long pointer, boolean owns) {
+        super(pointer, owns);
+    }
+
+    /** New writer with new default parameters. */
+    public Image_Writer() {
+        this(created(VelmorImageJNI.new_Image_Writer(), "velmor::Image_Writer"), true);
+    }
+
+    @Override
+    void deleteNative(long pointer) {
+        VelmorImageJNI.delete_Image_Writer(pointer);
+    }
+
+    /**
+     * A new handle sharing the writer's settings: changes made through it
+     * apply to the writer's next transfer. Deleting it leaves the writer
+     * untouched.
+     */
+    public Image_WriterParameters Parameters() {
+        long parameters = VelmorImageJNI.Image_Writer_Parameters(self(), this);
+        return new Image_WriterParameters(created(parameters, "velmor::Image_WriterParameters"), true);
+    }
+
+    /**
+     * The writer shares the given settings from now on; the caller keeps its
+     * object. Null throws NullPointerException and changes nothing.
+     */
+    public void SetParameters(Image_WriterParameters parameters) {
+        VelmorImageJNI.Image_Writer_SetParameters(self(), this, pointerOf(parameters), parameters);
+    }
+
+    /**
+     * Reads a CAD file (STEP, IGES, BREP, STL) and renders it. False when no
+     * picture could be grabbed; an unreadable file throws IOException.
+     */
+    public boolean TransferFile(String path) throws java.io.IOException {
+        return VelmorImageJNI.Image_Writer_TransferFile(self(), this, path);
+    }
+
+    /** Saves the picture of the last transfer. False when there is none or the file cannot be written. */
+    public boolean WriteFile(String path) {
+        return VelmorImageJNI.Image_Writer_WriteFile(self(), this, path);
+    }
+}

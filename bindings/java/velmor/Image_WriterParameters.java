@@ -1,0 +1,60 @@
+package velmor;
+
+/**
+ * Settings of the image writer: width and height in pixels, background
+ * colour and PMI switch. Objects fetched from a writer share its settings:
+ * a value set through one is seen by the writer at its next transfer.
+ * Sizes are unsigned 64-bit values carried in a long; 0 renders 1024
+ * pixels and the writer uses the low 32 bits.
+ */
+public class Image_WriterParameters extends NativeObject {
+    Image_WriterParameters(long pointer, boolean owns) {
+        super(pointer, owns);
+    }
+
+    /** New settings: 1024 x 1024, opaque black, PMI off. */
+    public Image_WriterParameters() {
+        this(created(VelmorImageJNI.new_Image_WriterParameters(), "velmor::Image_WriterParameters"), true);
+    }
+
+    @Override
+    void deleteNative(long pointer) {
+        VelmorImageJNI.delete_Image_WriterParameters(pointer);
+    }
+
+    public long Width() {
+        return VelmorImageJNI.Image_WriterParameters_Width(self(), this);
+    }
+
+    public void SetWidth(long width) {
+        VelmorImageJNI.Image_WriterParameters_SetWidth(self(), this, width);
+    }
+
+    public long Height() {
+        return VelmorImageJNI.Image_WriterParameters_Height(self(), this);
+    }
+
+    public void SetHeight(long height) {
+        VelmorImageJNI.Image_WriterParameters_SetHeight(self(), this, height);
+    }
+
+    /** A new copy of the background colour, owned by the caller. */
+    public ModelData_Color BackgroundColor() {
+        long color = VelmorImageJNI.Image_WriterParameters_BackgroundColor(self(), this);
+        return new ModelData_Color(created(color, "velmor::ModelData_Color"), true);
+    }
+
+    /** Copies the colour; null throws NullPointerException and changes nothing. */
+    public void SetBackgroundColor(ModelData_Color color) {
+        VelmorImageJNI.Image_WriterParameters_SetBackgroundColor(self(), this, pointerOf(color), color);
+    }
+
+    /** Whether PMI graphics are drawn and the PMI saved view's camera used. */
+    public boolean ShowPMI() {
+        return VelmorImageJNI.Image_WriterParameters_ShowPMI(self(), this);
+    }
+
+    public void SetShowPMI(boolean show) {
+        VelmorImageJNI.Image_WriterParameters_SetShowPMI(self(), this, show);
+    }
+}

@@ -1,0 +1,38 @@
+package velmor;
+
+/**
+ * Colour of the framework: red, green, blue, alpha as floats in 0..1
+ * (components 0 to 3). New colours are opaque black.
+ */
+public class ModelData_Color extends NativeObject {
+    ModelData_Color(long pointer, boolean owns) {
+        super(pointer, owns);
+    }
+
+    public ModelData_Color() {
+        this(created(VelmorCoreJNI.new_ModelData_Color(), "velmor::ModelData_Color"), true);
+    }
+
+    public ModelData_Color(float red, float green, float blue, float alpha) {
+        this();
+        SetValue(0, red);
+        SetValue(1, green);
+        SetValue(2, blue);
+        SetValue(3, alpha);
+    }
+
+    @Override
+    void deleteNative(long pointer) {
+        VelmorCoreJNI.delete_ModelData_Color(pointer);
+    }
+
+    /** Sets component index (0 red .. 3 alpha); other indices throw IndexOutOfBoundsException. */
+    public void SetValue(int index, float value) {
+        VelmorCoreJNI.ModelData_Color_SetValue(self(), this, index, value);
+    }
+
+    /** Component index (0 red .. 3 alpha); other indices throw IndexOutOfBoundsException. */
+    public float Value(int index) {
+        return VelmorCoreJNI.ModelData_Color_Value(self(), this, index);
+    }
+}
