@@ -407,9 +407,12 @@ TEST(ImageWriter, BadPathsFailWithoutLeavingFiles) {
 }
 
 TEST(ImageWriter, TooLargePictureFailsCleanly) {
+    // Sizes beyond what the viewport can draw give no picture and false.
     TestFolder folder;
-    const std::pair<std::uint64_t, std::uint64_t> sizes[] = {{100000, 100000}, {40000, 1}};
+    const std::pair<std::uint64_t, std::uint64_t> sizes[] = {
+        {100000, 100000}, {40000, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
     for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
         Image_Writer writer;
         writer.Parameters() = SmallRed(size.first, size.second);
         EXPECT_FALSE(writer.Transfer(BoxModel()));
