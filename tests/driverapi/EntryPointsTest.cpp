@@ -5,10 +5,12 @@
 #include "NvApiInterfaceIds.h"
 #include "client/DriverBinding.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 using namespace loadertest;
@@ -353,6 +355,41 @@ TEST_F(EntryPointsTest, DriverLibraryComesThroughTheTrustedLoader) {
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].path, packageCopy);
     EXPECT_EQ(loads[0].flags, 0u);
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<int> loadSettingsCalls{0};
+
+NvAPI_Status countingLoadSettings(NvDRSSessionHandle) {
+    loadSettingsCalls.fetch_add(1);
+    return NVAPI_OK;
+}
+
+TEST_F(EntryPointsTest, ConcurrentInitializeBindsOnceAndCallsStayCounted) {
+    driver.functions[nvapi_id::DRS_LoadSettings] = address(&countingLoadSettings);
+    installDriverLibrary();
+    constexpr int kThreads = 4;
+    constexpr int kCallsPerThread = 200;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            if (NvAPI_Initialize() != NVAPI_OK)
+                failures.fetch_add(1);
+            for (int i = 0; i < kCallsPerThread; ++i)
+                if (NvAPI_DRS_LoadSettings(nullptr) != NVAPI_OK)
+                    failures.fetch_add(1);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(driver.initializeCalls, 1);
+    EXPECT_EQ(loadSettingsCalls.load(), kThreads * kCallsPerThread);
+    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(platform().loadCount(kSystemCopy), 1);
 }
 
 } // namespace
