@@ -1,0 +1,205 @@
+using System;
+using System.IO;
+using System.Reflection;
+using System.Runtime.InteropServices;
+using velmor;
+
+// A C# program using the VelmorImage proxies as a customer would, plus a
+// few raw calls where the proxies deliberately offer nothing. The first
+// failed check is printed and ends the run with status 1.
+static class BindingClient {
+    [DllImport("VelmorImageBindingTestSupport", CallingConvention = CallingConvention.Cdecl)]
+    static extern void BindingTest_SetWidth64(IntPtr parameters, ulong width);
+    [DllImport("VelmorImageBindingTestSupport", CallingConvention = CallingConvention.Cdecl)]
+    static extern ulong BindingTest_Width64(IntPtr parameters);
+    [DllImport("VelmorCore", CallingConvention = CallingConvention.Cdecl)]
+    static extern UIntPtr velmor_live_allocations();
+    [DllImport("VelmorImage", CallingConvention = CallingConvention.Cdecl)]
+    static extern void CSharp_velmor_delete_Image_Writer(IntPtr writer);
+    [DllImport("VelmorImage", CallingConvention = CallingConvention.Cdecl)]
+    static extern void CSharp_velmor_delete_Image_WriterParameters(IntPtr parameters);
+    [DllImport("VelmorImage", CallingConvention = CallingConvention.Cdecl)]
+    static extern IntPtr CSharp_velmor_Image_WriterParameters_SWIGUpcast(IntPtr parameters);
+    [DllImport("VelmorImage", CallingConvention = CallingConvention.Cdecl)]
+    static extern IntPtr CSharp_velmor_Image_Writer_SWIGUpcast(IntPtr writer);
+
+    static void Check(bool condition, string what) {
+        if (!condition) {
+            Console.Error.WriteLine("FAILED: " + what);
+            Environment.Exit(1);
+        }
+    }
+
+    static void Expect<T>(Action action, string message, string what) where T : Exception {
+        try {
+            action();
+        } catch (Exception e) {
+            Check(e.GetType() == typeof(T), what + ": threw " + e.GetType().Name + " (" + e.Message + ")");
+            if (message != null) {
+                Check(e.Message == message, what + ": message was \"" + e.Message + "\"");
+            }
+            return;
+        }
+        Check(false, what + ": nothing thrown");
+    }
+
+    // The native pointer a proxy holds; the proxies keep it to themselves.
+    static IntPtr PointerOf(NativeObject proxy) {
+        FieldInfo field = typeof(NativeObject).GetField("cPtr", BindingFlags.NonPublic | BindingFlags.Instance);
+        return ((HandleRef)field.GetValue(proxy)).Handle;
+    }
+
+    static long LiveAllocations() {
+        return (long)velmor_live_allocations().ToUInt64();
+    }
+
+    static void Defaults() {
+        using (var parameters = new Image_WriterParameters())
+        using (ModelData_Color color = parameters.BackgroundColor()) {
+            Check(parameters.Width() == 1024 && parameters.Height() == 1024, "default size 1024 x 1024");
+            Check(!parameters.ShowPMI(), "PMI off by default");
+            Check(color.Value(0) == 0 && color.Value(1) == 0 && color.Value(2) == 0 && color.Value(3) == 1,
+                  "default background opaque black");
+        }
+    }
+
+    static void SizesAndFlags() {
+        using (var parameters = new Image_WriterParameters()) {
+            parameters.SetWidth(800);
+            Check(parameters.Width() == 800, "width 800 round trip");
+            parameters.SetHeight(uint.MaxValue);
+            Check(parameters.Height() == uint.MaxValue, "largest 32-bit height round trip");
+
+            BindingTest_SetWidth64(PointerOf(parameters), (1UL << 32) + 7);
+            Check(parameters.Width() == 7, "native width 2^32 + 7 reads back as 7");
+            parameters.SetWidth(9);
+            Check(BindingTest_Width64(PointerOf(parameters)) == 9, "setter zero-extends");
+
+            parameters.SetShowPMI(true);
+            Check(parameters.ShowPMI(), "PMI on");
+            Check(CSharp_velmor_Image_WriterParameters_SWIGUpcast(PointerOf(parameters)) == PointerOf(parameters),
+                  "parameters upcast keeps the address");
+        }
+        using (var writer = new Image_Writer()) {
+            Check(CSharp_velmor_Image_Writer_SWIGUpcast(PointerOf(writer)) == PointerOf(writer),
+                  "writer upcast keeps the address");
+        }
+    }
+
+    static void Colours() {
+        using (var parameters = new Image_WriterParameters())
+        using (var red = new ModelData_Color(1, 0, 0, 1)) {
+            parameters.SetBackgroundColor(red);
+            using (ModelData_Color copy = parameters.BackgroundColor()) {
+                Check(copy.Value(0) == 1 && copy.Value(3) == 1, "background colour round trip");
+                copy.SetValue(0, 0);
+            }
+            using (ModelData_Color again = parameters.BackgroundColor()) {
+                Check(again.Value(0) == 1, "fetched colour is a copy");
+            }
+            Expect<ArgumentNullException>(() => parameters.SetBackgroundColor(null),
+                                          "velmor::ModelData_Color const & type is null", "null colour");
+            using (ModelData_Color after = parameters.BackgroundColor()) {
+                Check(after.Value(0) == 1, "null colour leaves the background unchanged");
+            }
+            Expect<ArgumentOutOfRangeException>(() => red.SetValue(4, 1), null, "colour index 4");
+        }
+    }
+
+    static void SharedParameters() {
+        using (var writer = new Image_Writer()) {
+            using (Image_WriterParameters fetched = writer.Parameters()) {
+                fetched.SetWidth(123);
+            }
+            using (Image_WriterParameters again = writer.Parameters()) {
+                Check(again.Width() == 123, "fetched parameters change the writer's settings");
+            }
+            using (var own = new Image_WriterParameters()) {
+                own.SetWidth(640);
+                writer.SetParameters(own);
+            }
+            using (Image_WriterParameters current = writer.Parameters()) {
+                Check(current.Width() == 640, "writer keeps parameters the caller deleted");
+                Expect<ArgumentNullException>(() => writer.SetParameters(null),
+                                              "velmor::Image_WriterParameters & type is null", "null parameters");
+                Check(current.Width() == 640, "null parameters leave the writer's settings unchanged");
+            }
+        }
+    }
+
+    static void Lifetimes() {
+        long start = LiveAllocations();
+        for (int i = 0; i < 3; ++i) {
+            var writer = new Image_Writer();
+            Image_WriterParameters fetched = writer.Parameters();
+            ModelData_Color color = fetched.BackgroundColor();
+            writer.Dispose();
+            fetched.SetHeight(5);
+            fetched.Dispose();
+            color.Dispose();
+            color.Dispose();
+        }
+        Check(LiveAllocations() == start, "create/dispose cycles leave the framework heap as it was");
+        CSharp_velmor_delete_Image_Writer(IntPtr.Zero);
+        CSharp_velmor_delete_Image_WriterParameters(IntPtr.Zero);
+        var disposed = new Image_WriterParameters();
+        disposed.Dispose();
+        Expect<ObjectDisposedException>(() => disposed.Width(), null, "disposed proxy refuses calls");
+    }
+
+    // Width and height from a PNG file's header.
+    static void PngSize(string path, out int width, out int height) {
+        byte[] bytes = File.ReadAllBytes(path);
+        Check(bytes.Length > 24 && bytes[0] == 0x89 && bytes[1] == (byte)'P' && bytes[2] == (byte)'N' && bytes[3] == (byte)'G',
+              path + " is a PNG file");
+        width = (bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19];
+        height = (bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23];
+    }
+
+    static void Render(string model, string folder) {
+        string png = Path.Combine(folder, "model.png");
+        string bmp = Path.Combine(folder, "model.bmp");
+        using (var writer = new Image_Writer())
+        using (Image_WriterParameters parameters = writer.Parameters())
+        using (var background = new ModelData_Color(0, 0, 1, 1)) {
+            Check(!writer.WriteFile(png) && !File.Exists(png), "no picture before a transfer");
+            parameters.SetWidth(200);
+            parameters.SetHeight(120);
+            parameters.SetBackgroundColor(background);
+            Check(writer.TransferFile(model), "transfer of " + model);
+            Check(writer.WriteFile(png), "PNG written");
+            int width, height;
+            PngSize(png, out width, out height);
+            Check(width == 200 && height == 120, "PNG is 200 x 120, was " + width + " x " + height);
+
+            // Settings changed through the fetched object apply to the next transfer.
+            parameters.SetWidth(160);
+            Check(writer.TransferFile(model), "second transfer");
+            Check(writer.WriteFile(bmp), "BMP written");
+            byte[] bytes = File.ReadAllBytes(bmp);
+            Check(bytes[0] == (byte)'B' && bytes[1] == (byte)'M', "BMP signature");
+            int bmpWidth = BitConverter.ToInt32(bytes, 18);
+            int bmpHeight = Math.Abs(BitConverter.ToInt32(bytes, 22));
+            Check(bmpWidth == 160 && bmpHeight == 120, "BMP is 160 x 120, was " + bmpWidth + " x " + bmpHeight);
+            int offset = BitConverter.ToInt32(bytes, 10);
+            // The first stored pixel (a corner) shows the blue background.
+            Check(bytes[offset] > 200 && bytes[offset + 1] < 50 && bytes[offset + 2] < 50,
+                  "corner pixel is the blue background");
+
+            Expect<IOException>(() => writer.TransferFile(Path.Combine(folder, "missing.step")), null,
+                                "unreadable model file");
+            Expect<ArgumentNullException>(() => writer.TransferFile(null), "path is null", "null model path");
+        }
+    }
+
+    static int Main(string[] args) {
+        Defaults();
+        SizesAndFlags();
+        Colours();
+        SharedParameters();
+        Lifetimes();
+        Render(args[0], args[1]);
+        Console.WriteLine("C# binding client: ok");
+        return 0;
+    }
+}

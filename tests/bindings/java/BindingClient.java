@@ -1,0 +1,174 @@
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.io.IOException;
+import javax.imageio.ImageIO;
+import velmor.Image_Writer;
+import velmor.Image_WriterParameters;
+import velmor.ModelData_Color;
+import velmor.VelmorImageJNI;
+
+// A Java program using the VelmorImage proxies as a customer would, plus a
+// few raw native calls where the proxies deliberately offer nothing. The
+// first failed check is printed and ends the run with status 1.
+public class BindingClient {
+    interface Action {
+        void run() throws Exception;
+    }
+
+    static void check(boolean condition, String what) {
+        if (!condition) {
+            System.err.println("FAILED: " + what);
+            System.exit(1);
+        }
+    }
+
+    static void expect(Class<? extends Throwable> type, String message, Action action, String what) {
+        try {
+            action.run();
+        } catch (Throwable t) {
+            check(t.getClass() == type, what + ": threw " + t);
+            if (message != null) {
+                check(message.equals(t.getMessage()), what + ": message was \"" + t.getMessage() + "\"");
+            }
+            return;
+        }
+        check(false, what + ": nothing thrown");
+    }
+
+    static void defaults() {
+        try (Image_WriterParameters parameters = new Image_WriterParameters();
+             ModelData_Color color = parameters.BackgroundColor()) {
+            check(parameters.Width() == 1024 && parameters.Height() == 1024, "default size 1024 x 1024");
+            check(!parameters.ShowPMI(), "PMI off by default");
+            check(color.Value(0) == 0 && color.Value(1) == 0 && color.Value(2) == 0 && color.Value(3) == 1,
+                  "default background opaque black");
+        }
+    }
+
+    static void sizesAndFlags() {
+        try (Image_WriterParameters parameters = new Image_WriterParameters()) {
+            parameters.SetWidth(800);
+            check(parameters.Width() == 800, "width 800 round trip");
+            parameters.SetWidth(-1);
+            check(parameters.Width() == -1, "width -1 (largest unsigned) round trip");
+            parameters.SetHeight((1L << 32) + 7);
+            check(parameters.Height() == (1L << 32) + 7, "height 2^32 + 7 keeps all 64 bits");
+            parameters.SetShowPMI(true);
+            check(parameters.ShowPMI(), "PMI on");
+            parameters.SetShowPMI(false);
+            check(!parameters.ShowPMI(), "PMI off again");
+        }
+    }
+
+    static void colours() {
+        try (Image_WriterParameters parameters = new Image_WriterParameters();
+             ModelData_Color red = new ModelData_Color(1, 0, 0, 1)) {
+            parameters.SetBackgroundColor(red);
+            try (ModelData_Color copy = parameters.BackgroundColor()) {
+                check(copy.Value(0) == 1 && copy.Value(3) == 1, "background colour round trip");
+                copy.SetValue(0, 0);
+            }
+            try (ModelData_Color again = parameters.BackgroundColor()) {
+                check(again.Value(0) == 1, "fetched colour is a copy");
+            }
+            expect(NullPointerException.class, "velmor::ModelData_Color const & reference is null",
+                   () -> parameters.SetBackgroundColor(null), "null colour");
+            try (ModelData_Color after = parameters.BackgroundColor()) {
+                check(after.Value(0) == 1, "null colour leaves the background unchanged");
+            }
+        }
+    }
+
+    static void sharedParameters() {
+        try (Image_Writer writer = new Image_Writer()) {
+            try (Image_WriterParameters fetched = writer.Parameters()) {
+                fetched.SetWidth(123);
+            }
+            try (Image_WriterParameters again = writer.Parameters()) {
+                check(again.Width() == 123, "fetched parameters change the writer's settings");
+            }
+            try (Image_WriterParameters own = new Image_WriterParameters()) {
+                own.SetWidth(640);
+                writer.SetParameters(own);
+            }
+            try (Image_WriterParameters current = writer.Parameters()) {
+                check(current.Width() == 640, "writer keeps parameters the caller deleted");
+                expect(NullPointerException.class, "velmor::Image_WriterParameters & reference is null",
+                       () -> writer.SetParameters(null), "null parameters");
+                check(current.Width() == 640, "null parameters leave the writer's settings unchanged");
+            }
+        }
+    }
+
+    static void lifetimes() {
+        long start = BindingTestSupport.liveAllocations();
+        for (int i = 0; i < 3; ++i) {
+            Image_Writer writer = new Image_Writer();
+            Image_WriterParameters fetched = writer.Parameters();
+            ModelData_Color color = fetched.BackgroundColor();
+            writer.delete();
+            fetched.SetHeight(5);
+            fetched.delete();
+            color.delete();
+            color.delete();
+        }
+        check(BindingTestSupport.liveAllocations() == start,
+              "create/delete cycles leave the framework heap as it was");
+        VelmorImageJNI.delete_Image_Writer(0);
+        VelmorImageJNI.delete_Image_WriterParameters(0);
+        Image_WriterParameters deleted = new Image_WriterParameters();
+        deleted.delete();
+        expect(IllegalStateException.class, null, () -> deleted.Width(), "deleted proxy refuses calls");
+
+        long raw = VelmorImageJNI.new_Image_Writer();
+        check(VelmorImageJNI.Image_Writer_SWIGUpcast(raw) == raw, "writer upcast keeps the handle");
+        VelmorImageJNI.delete_Image_Writer(raw);
+    }
+
+    static void render(String model, File folder) throws Exception {
+        File png = new File(folder, "model.png");
+        File bmp = new File(folder, "model.bmp");
+        try (Image_Writer writer = new Image_Writer();
+             Image_WriterParameters parameters = writer.Parameters();
+             ModelData_Color background = new ModelData_Color(0, 0, 1, 1)) {
+            check(!writer.WriteFile(png.getPath()) && !png.exists(), "no picture before a transfer");
+            parameters.SetWidth(200);
+            parameters.SetHeight(120);
+            parameters.SetBackgroundColor(background);
+            check(writer.TransferFile(model), "transfer of " + model);
+            check(writer.WriteFile(png.getPath()), "PNG written");
+            BufferedImage picture = ImageIO.read(png);
+            check(picture != null, "PNG decodes");
+            check(picture.getWidth() == 200 && picture.getHeight() == 120,
+                  "PNG is 200 x 120, was " + picture.getWidth() + " x " + picture.getHeight());
+            check((picture.getRGB(0, 0) & 0xFFFFFF) == 0x0000FF, "corner pixel is the blue background");
+
+            // Settings changed through the fetched object apply to the next transfer.
+            parameters.SetWidth(160);
+            check(writer.TransferFile(model), "second transfer");
+            check(writer.WriteFile(bmp.getPath()), "BMP written");
+            BufferedImage second = ImageIO.read(bmp);
+            check(second != null && second.getWidth() == 160 && second.getHeight() == 120, "BMP is 160 x 120");
+
+            expect(IOException.class, null,
+                   () -> writer.TransferFile(new File(folder, "missing.step").getPath()), "unreadable model file");
+            expect(NullPointerException.class, "path is null", () -> writer.TransferFile(null), "null model path");
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        System.load(args[0]);
+        defaults();
+        sizesAndFlags();
+        colours();
+        sharedParameters();
+        lifetimes();
+        render(args[1], new File(args[2]));
+        System.out.println("Java binding client: ok");
+    }
+}
+
+// Test-only native helper (libVelmorImageBindingTestSupport).
+class BindingTestSupport {
+    static native long liveAllocations();
+}
