@@ -79,6 +79,24 @@ void OcctSave(benchmark::State& state, const std::string& extension) {
     std::filesystem::remove(path);
 }
 
+// What WriteFile does besides saving: a fresh buffer, the row copies and
+// OCCT's red/blue swap. Shows where the difference to the peer goes.
+void CopyAndSwap(benchmark::State& state) {
+    const ModelData_PixMap picture = MakePicture();
+    for (auto _ : state) {
+        Image_AlienPixMap buffer;
+        buffer.InitTrash(Image_Format_RGB, theSize, theSize);
+        for (std::size_t row = 0; row < theSize; ++row) {
+            std::memcpy(buffer.ChangeRow(row), picture.Row(static_cast<std::uint32_t>(row)),
+                        buffer.SizeRowBytes());
+        }
+        if (buffer.Format() != Image_Format_RGB) {
+            Image_PixMap::SwapRgbaBgra(buffer);
+        }
+        benchmark::DoNotOptimize(buffer.Data());
+    }
+}
+
 // Keeps each benchmark's median real and CPU times next to the console output.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -116,6 +134,11 @@ int main(int argc, char** argv) {
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
+    benchmark::RegisterBenchmark("CopyAndSwap", CopyAndSwap)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -132,6 +155,11 @@ int main(int argc, char** argv) {
             std::printf("  %-6s %.3f  %.3f\n", extension, ours->second.real / peer->second.real,
                         ours->second.cpu / peer->second.cpu);
         }
+    }
+    const auto copy = reporter.times.find("CopyAndSwap");
+    if (copy != reporter.times.end()) {
+        std::printf("Buffer, row copies and red/blue swap alone: %.1f ms real, %.1f ms cpu\n",
+                    copy->second.real, copy->second.cpu);
     }
     return 0;
 }
