@@ -6,6 +6,7 @@
 #include "loader/DisplayAdapter.h"
 #include "loader/DriverModuleLookup.h"
 #include "loader/OsBuild.h"
+#include "loader/RegistrationSources.h"
 #include "loader/SystemDirectory.h"
 #include "loader/TrustedLoader.h"
 #include "loader/WideString.h"
@@ -110,6 +111,23 @@ TEST(Win32PlatformTest, WineHasNoNvidiaDriverRegistrations) {
     EXPECT_EQ(LocateDriverModule(u"nvnothere.dll").get(), nullptr);
     EXPECT_NE(GetLastError(), 0u);
     EXPECT_EQ(DriverStoreDirectory(&kGuidDisplayDeviceArrival).get(), nullptr);
+}
+
+// The registry and service entry points bound by name, against Wine's own
+// registrations.
+TEST(Win32PlatformTest, RegistrationSourcesReadTheRealRegistry) {
+    const char16_t* currentVersion = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+    const char16_t* values[] = {u"NoSuchValue", u"SystemRoot", nullptr};
+    EXPECT_EQ(owned(FindModuleInKeyValues(u"windows", hkeyLocalMachine(), currentVersion, values)),
+              u"c:\\windows");
+    const char16_t* keys[] = {u"SOFTWARE\\NoSuchKey", currentVersion, nullptr};
+    EXPECT_EQ(owned(FindModuleInValueNames(u"CurrentBuildNumber", hkeyLocalMachine(), keys)),
+              u"currentbuildnumber");
+    EXPECT_EQ(ServiceImageForModule(u"nvapi64.dll", u"NoSuchService").get(), nullptr);
+    // Wine registers its mount manager as a kernel driver service.
+    EXPECT_EQ(owned(ServiceImageForModule(u"mountmgr.sys", u"MountMgr")),
+              u"c:\\windows\\system32\\drivers\\mountmgr.sys");
+    EXPECT_EQ(ServiceImageForModule(u"other.sys", u"MountMgr").get(), nullptr);
 }
 
 TEST(Win32PlatformTest, DriverLibraryIsLoadedFromTheSystemDirectoryOnly) {
