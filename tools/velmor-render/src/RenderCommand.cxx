@@ -1,14 +1,13 @@
 #include "RenderCommand.hxx"
 
 #include "ExitStatus.hxx"
-
-#include <velmor/ModelData_Model.hxx>
-#include <velmor/ModelData_ModelReader.hxx>
+#include "ModelPrefetcher.hxx"
 
 #include <Standard_Failure.hxx>
 
 #include <exception>
 #include <filesystem>
+#include <future>
 
 namespace velmor::render {
 
@@ -20,14 +19,12 @@ void PrintError(std::FILE* err, const std::string& text) {
 }
 
 /// Why job cannot be rendered and written, or "" when it was.
-std::string RenderOne(const RenderJob& job, Base_Writer& writer) {
-    ModelData_Model model;
-    ModelData_ModelReader reader;
-    if (!reader.Read(Base_UTF16String(job.input), model)) {
-        return reader.ErrorText().ToUTF8();
+std::string RenderOne(const RenderJob& job, const LoadedModel& loaded, Base_Writer& writer) {
+    if (!loaded.error.empty()) {
+        return loaded.error;
     }
     try {
-        if (!writer.Transfer(model)) {
+        if (!writer.Transfer(loaded.model)) {
             return "cannot render \"" + job.input + "\": no picture was produced";
         }
         if (!writer.WriteFile(Base_UTF16String(job.output))) {
@@ -73,10 +70,15 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
         return ExitUsage;
     }
 
+    // The plug-in loads (its libraries are large) while the first model is read.
     std::string loadError;
     const std::string pluginPath =
         options.pluginPath.empty() ? DefaultPluginPath() : options.pluginPath;
-    const std::unique_ptr<ImagePlugin> plugin = ImagePlugin::Load(pluginPath, loadError);
+    std::future<std::unique_ptr<ImagePlugin>> pluginLoad =
+        std::async(std::launch::async,
+                   [&pluginPath, &loadError] { return ImagePlugin::Load(pluginPath, loadError); });
+    ModelPrefetcher models(plan.jobs);
+    const std::unique_ptr<ImagePlugin> plugin = pluginLoad.get();
     if (!plugin) {
         PrintError(err, loadError);
         return ExitPluginUnavailable;
@@ -104,7 +106,7 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
     const std::size_t count = plan.jobs.size();
     for (std::size_t i = 0; i < count; ++i) {
         const RenderJob& job = plan.jobs[i];
-        const std::string problem = RenderOne(job, *writer);
+        const std::string problem = RenderOne(job, models.Take(i), *writer);
         if (!problem.empty()) {
             PrintError(err, problem);
             ++failures;
