@@ -6,18 +6,13 @@ package velmor;
  * (the extension chooses the format) as often as wanted.
  */
 public class Image_Writer extends NativeObject {
-    Image_Writer(long pointer, boolean owns) {
-        super(pointer, owns);
+    Image_Writer(long pointer) {
+        super(pointer, VelmorImageJNI::delete_Image_Writer);
     }
 
     /** New writer with new default parameters. */
     public Image_Writer() {
-        this(created(VelmorImageJNI.new_Image_Writer(), "velmor::Image_Writer"), true);
-    }
-
-    @Override
-    void deleteNative(long pointer) {
-        VelmorImageJNI.delete_Image_Writer(pointer);
+        this(created(VelmorImageJNI.new_Image_Writer(), "velmor::Image_Writer"));
     }
 
     /**
@@ -27,7 +22,7 @@ public class Image_Writer extends NativeObject {
      */
     public Image_WriterParameters Parameters() {
         long parameters = VelmorImageJNI.Image_Writer_Parameters(self(), this);
-        return new Image_WriterParameters(created(parameters, "velmor::Image_WriterParameters"), true);
+        return new Image_WriterParameters(created(parameters, "velmor::Image_WriterParameters"));
     }
 
     /**

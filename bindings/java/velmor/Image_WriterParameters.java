@@ -8,18 +8,13 @@ package velmor;
  * pixels and the writer uses the low 32 bits.
  */
 public class Image_WriterParameters extends NativeObject {
-    Image_WriterParameters(long pointer, boolean owns) {
-        super(pointer, owns);
+    Image_WriterParameters(long pointer) {
+        super(pointer, VelmorImageJNI::delete_Image_WriterParameters);
     }
 
     /** New settings: 1024 x 1024, opaque black, PMI off. */
     public Image_WriterParameters() {
-        this(created(VelmorImageJNI.new_Image_WriterParameters(), "velmor::Image_WriterParameters"), true);
-    }
-
-    @Override
-    void deleteNative(long pointer) {
-        VelmorImageJNI.delete_Image_WriterParameters(pointer);
+        this(created(VelmorImageJNI.new_Image_WriterParameters(), "velmor::Image_WriterParameters"));
     }
 
     public long Width() {
@@ -41,7 +36,7 @@ public class Image_WriterParameters extends NativeObject {
     /** A new copy of the background colour, owned by the caller. */
     public ModelData_Color BackgroundColor() {
         long color = VelmorImageJNI.Image_WriterParameters_BackgroundColor(self(), this);
-        return new ModelData_Color(created(color, "velmor::ModelData_Color"), true);
+        return new ModelData_Color(created(color, "velmor::ModelData_Color"));
     }
 
     /** Copies the colour; null throws NullPointerException and changes nothing. */

@@ -5,12 +5,12 @@ package velmor;
  * (components 0 to 3). New colours are opaque black.
  */
 public class ModelData_Color extends NativeObject {
-    ModelData_Color(long pointer, boolean owns) {
-        super(pointer, owns);
+    ModelData_Color(long pointer) {
+        super(pointer, VelmorCoreJNI::delete_ModelData_Color);
     }
 
     public ModelData_Color() {
-        this(created(VelmorCoreJNI.new_ModelData_Color(), "velmor::ModelData_Color"), true);
+        this(created(VelmorCoreJNI.new_ModelData_Color(), "velmor::ModelData_Color"));
     }
 
     public ModelData_Color(float red, float green, float blue, float alpha) {
@@ -19,11 +19,6 @@ public class ModelData_Color extends NativeObject {
         SetValue(1, green);
         SetValue(2, blue);
         SetValue(3, alpha);
-    }
-
-    @Override
-    void deleteNative(long pointer) {
-        VelmorCoreJNI.delete_ModelData_Color(pointer);
     }
 
     /** Sets component index (0 red .. 3 alpha); other indices throw IndexOutOfBoundsException. */

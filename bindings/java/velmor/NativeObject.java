@@ -1,29 +1,50 @@
 package velmor;
 
+import java.lang.ref.Cleaner;
+import java.util.function.LongConsumer;
+
 /**
  * Base of the proxies: holds the native pointer and, when it owns the
- * object, releases it exactly once with delete() (or close(), so proxies
- * work in try-with-resources). A deleted proxy refuses further calls with
- * IllegalStateException instead of handing a dangling pointer to native
- * code.
+ * object, releases it exactly once: on delete() (or close(), so proxies
+ * work in try-with-resources), or once the proxy has become unreachable. A
+ * deleted proxy refuses further calls with IllegalStateException instead of
+ * handing a dangling pointer to native code.
  */
 public abstract class NativeObject implements AutoCloseable {
-    private long cPtr;
-    private boolean ownsMemory;
+    private static final Cleaner CLEANER = Cleaner.create();
 
-    NativeObject(long pointer, boolean owns) {
-        cPtr = pointer;
-        ownsMemory = owns;
+    // What the cleaner needs; it must not refer to the proxy itself.
+    private static final class Release implements Runnable {
+        private final long pointer;
+        private final LongConsumer deleter;
+
+        Release(long pointer, LongConsumer deleter) {
+            this.pointer = pointer;
+            this.deleter = deleter;
+        }
+
+        @Override
+        public void run() {
+            deleter.accept(pointer);
+        }
     }
 
-    /** Releases the native object if this proxy owns it. */
+    private long cPtr;
+    private final Cleaner.Cleanable release;
+
+    /** owner: the delete method of the object's binding when the proxy owns it, else null. */
+    NativeObject(long pointer, LongConsumer owner) {
+        cPtr = pointer;
+        release = owner == null ? null : CLEANER.register(this, new Release(pointer, owner));
+    }
+
+    /** Releases the native object if this proxy owns it; later calls do nothing. */
     public synchronized void delete() {
         if (cPtr != 0) {
-            if (ownsMemory) {
-                ownsMemory = false;
-                deleteNative(cPtr);
-            }
             cPtr = 0;
+            if (release != null) {
+                release.clean();
+            }
         }
     }
 
@@ -36,8 +57,6 @@ public abstract class NativeObject implements AutoCloseable {
     public synchronized boolean isDeleted() {
         return cPtr == 0;
     }
-
-    abstract void deleteNative(long pointer);
 
     /** The live native pointer, for a call on this object. */
     synchronized long self() {
