@@ -7,6 +7,7 @@
 #include <TCollection_AsciiString.hxx>
 #include <TCollection_ExtendedString.hxx>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,27 +72,55 @@ bool FillBuffer(const ModelData_PixMap& source, Image_AlienPixMap& buffer) {
 
 // A file of our own beside the target, with the target's extension so the
 // saver picks the same format. Created exclusively so nothing is clobbered;
-// an empty path means the folder cannot take it.
-std::filesystem::path ReserveTemporaryBeside(const std::filesystem::path& target) {
-    std::random_device entropy;
-    const std::filesystem::path folder = target.parent_path();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = "." + target.stem().string() + ".tmp" + std::to_string(entropy()) +
-                                 target.extension().string();
-        const std::filesystem::path candidate = folder / name;
-        if (std::FILE* file = std::fopen(candidate.c_str(), "wx")) {
-            std::fclose(file);
-            return candidate;
-        }
-        if (errno != EEXIST) {
-            break;
+// removed when destroyed unless it was moved into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& target) {
+        std::random_device entropy;
+        const std::filesystem::path folder = target.parent_path();
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const std::filesystem::path candidate =
+                folder / ("." + target.stem().string() + ".tmp" + std::to_string(entropy()) +
+                          target.extension().string());
+            if (std::FILE* file = std::fopen(candidate.c_str(), "wx")) {
+                std::fclose(file);
+                myPath = candidate;
+                return;
+            }
+            if (errno != EEXIST) {
+                return;
+            }
         }
     }
-    return {};
-}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!myPath.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(myPath, ignored);
+        }
+    }
 
-// Saves through a temporary and renames it into place, so a failed save
-// never leaves a partial or empty file under the requested name.
+    /// Empty when the folder could not take a file.
+    const std::filesystem::path& Path() const { return myPath; }
+
+    /// Renames the file to target; it is then no longer ours to remove.
+    bool MoveTo(const std::filesystem::path& target) {
+        std::error_code error;
+        std::filesystem::rename(myPath, target, error);
+        if (error) {
+            return false;
+        }
+        myPath.clear();
+        return true;
+    }
+
+private:
+    std::filesystem::path myPath;
+};
+
+// Saves through a temporary and renames it into place, so a failed save (or
+// an exception of the saver) never leaves a partial or empty file behind.
 bool SaveAtomically(Image_AlienPixMap& buffer, const std::string& utf8Path) {
     if (utf8Path.empty()) {
         return false;
@@ -100,21 +129,12 @@ bool SaveAtomically(Image_AlienPixMap& buffer, const std::string& utf8Path) {
     if (!target.has_filename()) {
         return false;
     }
-    const std::filesystem::path temporary = ReserveTemporaryBeside(target);
-    if (temporary.empty()) {
+    TemporaryFile temporary(target);
+    if (temporary.Path().empty()) {
         return false;
     }
-    std::error_code ignored;
-    bool saved = buffer.Save(TCollection_AsciiString(temporary.c_str()));
-    if (saved) {
-        std::error_code renameError;
-        std::filesystem::rename(temporary, target, renameError);
-        saved = !renameError;
-    }
-    if (!saved) {
-        std::filesystem::remove(temporary, ignored);
-    }
-    return saved;
+    return buffer.Save(TCollection_AsciiString(temporary.Path().c_str())) &&
+           temporary.MoveTo(target);
 }
 
 } // namespace
