@@ -74,6 +74,10 @@ TEST(CSharpCallbackTables, ReRegistrationOverwrites) {
 }
 
 TEST(CSharpCallbackTables, RaisingWithoutACallbackDoesNothing) {
+    SWIGRegisterExceptionCallbacks_VelmorImage(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr);
+    SWIGRegisterExceptionArgumentCallbacks_VelmorImage(nullptr, nullptr, nullptr);
+    theRaised.clear();
     velmor::internal::Binding_RaiseCSharpException(Binding_CSharpOutOfMemoryException, "m");
     velmor::internal::Binding_RaiseCSharpArgumentException(Binding_CSharpArgumentNullException,
                                                            "m");

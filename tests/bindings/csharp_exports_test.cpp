@@ -29,6 +29,7 @@ void RecordArgumentError(const char* message, const char* paramName) {
 }
 
 void RegisterArgumentCallbacks() {
+    theArgumentErrors.clear();
     SWIGRegisterExceptionArgumentCallbacks_VelmorImage(nullptr, &RecordArgumentError, nullptr);
 }
 
@@ -125,6 +126,7 @@ TEST(CSharpParameterExports, NullColourRaisesArgumentNullAndChangesNothing) {
 }
 
 TEST(CSharpParameterExports, NullChecksWithoutRegisteredCallbacksDoNotCrash) {
+    SWIGRegisterExceptionArgumentCallbacks_VelmorImage(nullptr, nullptr, nullptr);
     CSharpParameters parameters;
     CSharpWriter writer;
     CSharp_velmor_Image_WriterParameters_SetBackgroundColor(parameters.pointer, nullptr);
