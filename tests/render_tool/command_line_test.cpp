@@ -106,6 +106,16 @@ std::vector<CommandRow> Rows() {
             0, "[1/2] a.step -> out/pics/a.bmp\n[2/2] b.step -> out/pics/b.bmp\n", "")
             .Pictures(
                 {{"out/pics/a.bmp", 8, 4, {16, 32, 48}}, {"out/pics/b.bmp", 8, 4, {16, 32, 48}}}),
+        Row("SeveralFormatsFromOneRendering",
+            {"a.step", "b.step", "-f", "png,bmp", "-W", "8", "-H", "8", "-b", "#ffffff"}, 0,
+            "[1/2] a.step -> a.png, a.bmp\n[2/2] b.step -> b.png, b.bmp\n", "")
+            .Pictures({{"a.png", 8, 8, {255, 255, 255}},
+                       {"a.bmp", 8, 8, {255, 255, 255}},
+                       {"b.png", 8, 8, {255, 255, 255}},
+                       {"b.bmp", 8, 8, {255, 255, 255}}}),
+        Row("OneUnsupportedFormatAmongSeveral", {"a.step", "-f", "png,gif"}, 2, "",
+            kError + "cannot write \"a.gif\": unsupported picture format " + supported + "\n")
+            .Absent({"a.png", "a.gif"}),
         Row("QuietPrintsNothing", {"a.step", "-q", "-W", "8", "-H", "8"}, 0, "", "")
             .Pictures({{"a.png", 8, 8, {0, 0, 0}}}),
         Row("NoInputRendersTheSample", {"-W", "8", "-H", "8", "-d", "out"}, 0, "", "")

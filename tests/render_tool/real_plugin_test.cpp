@@ -91,11 +91,12 @@ TEST(RealPlugin, SeveralModelsInOneRun) {
     ScratchFolder folder;
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "one.step");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "two.step");
-    const ToolResult result = RunTool(
-        folder.Path(), {"one.step", "two.step", "-d", "out", "-f", "jpeg", "-W", "64", "-H", "48"});
+    const ToolResult result = RunTool(folder.Path(), {"one.step", "two.step", "-d", "out", "-f",
+                                                      "jpeg,png", "-W", "64", "-H", "48"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "[1/2] one.step -> out/one.jpeg\n[2/2] two.step -> out/two.jpeg\n");
-    for (const char* name : {"out/one.jpeg", "out/two.jpeg"}) {
+    EXPECT_EQ(result.out, "[1/2] one.step -> out/one.jpeg, out/one.png\n"
+                          "[2/2] two.step -> out/two.jpeg, out/two.png\n");
+    for (const char* name : {"out/one.jpeg", "out/one.png", "out/two.jpeg", "out/two.png"}) {
         const Picture picture = LoadPicture((folder.Path() / name).string());
         ASSERT_TRUE(picture.loaded) << name;
         EXPECT_EQ(picture.width, 64u);

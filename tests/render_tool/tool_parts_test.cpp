@@ -52,13 +52,14 @@ TEST(OutputPlan, OutputsNamedAfterInputs) {
     OutputRequest request;
     request.inputs = {"models/gear.step", "tray.STL", "noext"};
     request.outputDirectory = "pics";
-    request.format = ".jpg";
+    request.formats = {".jpg", "png", "jpg"};
     const OutputPlan plan = PlanOutputs(request);
     ASSERT_FALSE(plan.error);
     ASSERT_EQ(plan.jobs.size(), 3u);
-    EXPECT_EQ(plan.jobs[0].output, "pics/gear.jpg");
-    EXPECT_EQ(plan.jobs[1].output, "pics/tray.jpg");
-    EXPECT_EQ(plan.jobs[2].output, "pics/noext.jpg");
+    using Outputs = std::vector<std::string>;
+    EXPECT_EQ(plan.jobs[0].outputs, (Outputs{"pics/gear.jpg", "pics/gear.png"}));
+    EXPECT_EQ(plan.jobs[1].outputs, (Outputs{"pics/tray.jpg", "pics/tray.png"}));
+    EXPECT_EQ(plan.jobs[2].outputs, (Outputs{"pics/noext.jpg", "pics/noext.png"}));
     EXPECT_EQ(plan.jobs[1].input, "tray.STL");
 }
 
@@ -79,7 +80,7 @@ TEST(OutputPlan, OutputFileTakesExactlyOneInput) {
     const OutputPlan one = PlanOutputs(request);
     ASSERT_FALSE(one.error);
     ASSERT_EQ(one.jobs.size(), 1u);
-    EXPECT_EQ(one.jobs[0].output, "x.bmp");
+    EXPECT_EQ(one.jobs[0].outputs, std::vector<std::string>{"x.bmp"});
 
     request.inputs = {"a.step", "b.step"};
     EXPECT_TRUE(PlanOutputs(request).error);

@@ -1,5 +1,6 @@
 #include "OutputPlan.hxx"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -15,28 +16,37 @@ OutputPlan PlanOutputs(const OutputRequest& request) {
                          " inputs were given; use --output-dir and --format for several";
             return plan;
         }
-        plan.jobs.push_back({request.inputs.front(), request.output});
+        plan.jobs.push_back({request.inputs.front(), {request.output}});
         return plan;
     }
-    std::string format = request.format;
-    if (!format.empty() && format.front() == '.') {
-        format.erase(0, 1);
+    std::vector<std::string> formats;
+    for (std::string format : request.formats) {
+        if (!format.empty() && format.front() == '.') {
+            format.erase(0, 1);
+        }
+        if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+            formats.push_back(format);
+        }
     }
     const fs::path folder =
         request.outputDirectory.empty() ? fs::path() : fs::u8path(request.outputDirectory);
     std::map<std::string, std::string> inputOfOutput;
     for (const std::string& input : request.inputs) {
-        const fs::path output = folder / (fs::u8path(input).stem().u8string() + "." + format);
-        const std::string key = output.lexically_normal().u8string();
-        const auto [known, inserted] = inputOfOutput.emplace(key, input);
-        if (!inserted) {
-            plan.jobs.clear();
-            plan.error = "inputs \"" + known->second + "\" and \"" + input +
-                         "\" would both be written to \"" + output.u8string() +
-                         "\"; render them in separate runs";
-            return plan;
+        RenderJob job{input, {}};
+        for (const std::string& format : formats) {
+            const fs::path output = folder / (fs::u8path(input).stem().u8string() + "." + format);
+            const auto [known, inserted] =
+                inputOfOutput.emplace(output.lexically_normal().u8string(), input);
+            if (!inserted) {
+                plan.jobs.clear();
+                plan.error = "inputs \"" + known->second + "\" and \"" + input +
+                             "\" would both be written to \"" + output.u8string() +
+                             "\"; render them in separate runs";
+                return plan;
+            }
+            job.outputs.push_back(output.u8string());
         }
-        plan.jobs.push_back({input, output.u8string()});
+        plan.jobs.push_back(std::move(job));
     }
     return plan;
 }

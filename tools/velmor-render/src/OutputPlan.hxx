@@ -8,9 +8,10 @@
 
 namespace velmor::render {
 
+/// One model and the pictures made of it (all from one rendering).
 struct RenderJob {
     std::string input;
-    std::string output;
+    std::vector<std::string> outputs;
 };
 
 /// What the command line says about outputs.
@@ -20,8 +21,9 @@ struct OutputRequest {
     std::string output;
     /// Folder of the outputs named after their inputs ("" = current folder).
     std::string outputDirectory;
-    /// Extension of the outputs named after their inputs, without the dot.
-    std::string format = "png";
+    /// Extensions of the outputs named after their inputs (with or without
+    /// the dot): one picture per format from the same rendering.
+    std::vector<std::string> formats = {"png"};
 };
 
 /// The jobs, or why the request cannot be met.
@@ -31,9 +33,9 @@ struct OutputPlan {
 };
 
 /// With an output file there must be exactly one input; otherwise each input
-/// "dir/name.ext" is rendered to "<outputDirectory>/name.<format>". Two
-/// inputs that would be written to the same file are refused, so nothing is
-/// overwritten by the same run.
+/// "dir/name.ext" is rendered to "<outputDirectory>/name.<format>" for each
+/// format. Two inputs that would be written to the same file are refused, so
+/// nothing is overwritten by the same run; a format given twice counts once.
 OutputPlan PlanOutputs(const OutputRequest& request);
 
 } // namespace velmor::render

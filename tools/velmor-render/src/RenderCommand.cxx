@@ -27,8 +27,11 @@ std::string RenderOne(const RenderJob& job, const LoadedModel& loaded, Base_Writ
         if (!writer.Transfer(loaded.model)) {
             return "cannot render \"" + job.input + "\": no picture was produced";
         }
-        if (!writer.WriteFile(Base_UTF16String(job.output))) {
-            return "cannot write \"" + job.output + "\"";
+        // One rendering, as many pictures as asked for.
+        for (const std::string& output : job.outputs) {
+            if (!writer.WriteFile(Base_UTF16String(output))) {
+                return "cannot write \"" + output + "\"";
+            }
         }
     } catch (const Standard_Failure& failure) {
         return "rendering \"" + job.input + "\" failed: " + failure.GetMessageString();
@@ -84,11 +87,13 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
         return ExitPluginUnavailable;
     }
     for (const RenderJob& job : plan.jobs) {
-        if (!plugin->IsWritable(job.output)) {
-            PrintError(err, "cannot write \"" + job.output +
-                                "\": unsupported picture format (supported: " +
-                                plugin->WriteExtensionsText() + ")");
-            return ExitUsage;
+        for (const std::string& output : job.outputs) {
+            if (!plugin->IsWritable(output)) {
+                PrintError(err, "cannot write \"" + output +
+                                    "\": unsupported picture format (supported: " +
+                                    plugin->WriteExtensionsText() + ")");
+                return ExitUsage;
+            }
         }
     }
     if (!MakeOutputFolder(options.outputs.outputDirectory, err)) {
@@ -111,8 +116,12 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
             PrintError(err, problem);
             ++failures;
         } else if (!options.quiet) {
+            std::string outputs;
+            for (const std::string& output : job.outputs) {
+                outputs += (outputs.empty() ? "" : ", ") + output;
+            }
             std::fprintf(out, "[%zu/%zu] %s -> %s\n", i + 1, count, job.input.c_str(),
-                         job.output.c_str());
+                         outputs.c_str());
             std::fflush(out);
         }
     }

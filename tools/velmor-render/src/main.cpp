@@ -18,7 +18,7 @@ const char* const Description =
 
 const char* const Footer =
     "With one input, --output names the picture; otherwise each input is written to\n"
-    "<output-dir>/<input name>.<format>.\n\n"
+    "<output-dir>/<input name>.<format> for each format.\n\n"
     "Exit status: 0 all rendered, 1 an input could not be read, rendered or written,\n"
     "2 bad command line or unsupported output, 3 the plug-in cannot be loaded.\n"
     "Environment: VELMOR_IMAGE_PLUGIN names the plug-in library when --plugin is not given.";
@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
                    "Folder of the pictures named after their inputs (made if missing)")
         ->type_name("DIR")
         ->excludes(output);
-    app.add_option("-f,--format", options.outputs.format,
-                   "Picture format of outputs named after their inputs: png, jpg, jpeg or bmp")
-        ->type_name("EXT")
+    app.add_option("-f,--format", options.outputs.formats,
+                   "Picture formats of outputs named after their inputs: png, jpg, jpeg, bmp; "
+                   "several (png,jpg) give one picture each from one rendering")
+        ->type_name("EXT[,EXT...]")
+        ->delimiter(',')
         ->capture_default_str()
         ->excludes(output);
     CLI::Option* widthOption =
