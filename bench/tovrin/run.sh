@@ -36,11 +36,23 @@ echo "memory ratio, whole process incl. simulated store:  $(ratio "$peak5k" "$pe
 echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listing_s "$work/native5000.log")" "$(field write_s "$work/native5000.log")")"
 
 if [ -x "$windows/bin/tovrin.exe" ] && [ -f "$windows/bin/nvapi64.dll" ] && [ -f "$windows/bin/write-bytes.exe" ]; then
-    echo "== under Wine, tovrin.exe with the simulated nvapi64.dll (whole runs, load included)"
     export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w
     cp "$windows/bin/nvapi64.dll" "$WINEPREFIX/drive_c/windows/system32/"
+
+    echo "== under Wine, in-process simulated driver (listing on a loaded session)"
+    for n in 50 5000; do
+        wine "$windows/bin/tovrin_listing_bench.exe" "Z:${work//\//\\}\\db$n.json" \
+            >"$work/out$n.txt" 2>"$work/winebench$n.log"
+        tr -d '\r' <"$work/winebench$n.log"
+    done
+    added50=$(field listing_added_peak_kb "$work/winebench50.log")
+    added5k=$(field listing_added_peak_kb "$work/winebench5000.log")
+    echo "memory ratio, what the listing adds (5000/50):      $(ratio "$added5k" "$added50")  (${added5k} kB / ${added50} kB)"
+    echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listing_s "$work/winebench5000.log")" "$(field write_s "$work/winebench5000.log")")"
+
+    echo "== under Wine, tovrin.exe with the simulated nvapi64.dll (whole runs, load included)"
     for n in 50 5000; do
         export NVSIM_DB="Z:${work//\//\\}\\db$n.json"
         wine "$windows/bin/tovrin.exe" enumProfiles >/dev/null # warm-up

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace nvsim {
 
@@ -242,10 +243,11 @@ Database readDatabase(const json& root) {
     }
     Database db;
     const auto& profiles = arrayMember(root, "profiles", "top level");
+    std::unordered_set<std::u16string> names; // folded, so large files load in linear time
     for (size_t i = 0; i < profiles.size(); ++i) {
         const auto where = "profiles[" + std::to_string(i) + "]";
         auto profile = readProfile(profiles[i], where);
-        if (db.findProfile(profile.name)) {
+        if (!names.insert(foldAsciiCase(profile.name)).second) {
             throw FormatError(where + ".name: another profile has this name");
         }
         db.profiles.push_back(std::move(profile));

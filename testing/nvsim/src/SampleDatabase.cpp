@@ -3,6 +3,7 @@
 #include "Utf.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace nvsim {
@@ -261,12 +262,13 @@ Database makeSampleDatabase() {
     const size_t seconds = sizeof kTitleSecond / sizeof kTitleSecond[0];
     const size_t suffixes = sizeof kTitleSuffix / sizeof kTitleSuffix[0];
     // Every first/second/suffix triple once, in a shuffled-looking but fixed order.
+    std::set<std::string> titles;
     for (size_t i = 0; i < firsts * seconds * 4; ++i) {
         const size_t k = (i * 7919) % (firsts * seconds * 4);
         std::string title = std::string(kTitleFirst[k % firsts]) + " " +
                             kTitleSecond[(k / firsts) % seconds] +
                             kTitleSuffix[(k / (firsts * seconds)) * 3 % suffixes];
-        if (db.findProfile(*utf8ToUtf16(title))) {
+        if (!titles.insert(title).second) {
             continue;
         }
         db.profiles.push_back(makeTitleProfile(title, true, serial++, random));

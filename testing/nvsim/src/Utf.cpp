@@ -94,6 +94,14 @@ char16_t foldAscii(char16_t c) {
 }
 } // namespace
 
+std::u16string foldAsciiCase(std::u16string_view text) {
+    std::u16string folded(text);
+    for (auto& c : folded) {
+        c = foldAscii(c);
+    }
+    return folded;
+}
+
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) {
         return false;

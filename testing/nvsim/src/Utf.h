@@ -16,4 +16,7 @@ std::optional<std::string> utf16ToUtf8(std::u16string_view text);
 // ASCII-only case folding, as the driver compares profile and executable names.
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 
+// The text with ASCII capitals made small, as a key for such comparisons.
+std::u16string foldAsciiCase(std::u16string_view text);
+
 } // namespace nvsim
