@@ -186,6 +186,14 @@ static class BindingClient {
             Check(bytes[offset] > 200 && bytes[offset + 1] < 50 && bytes[offset + 2] < 50,
                   "corner pixel is the blue background");
 
+            // Paths outside ASCII reach the importer and the image file intact.
+            string accented = Path.Combine(folder, "modèle-ü.brep");
+            File.Copy(model, accented);
+            Check(writer.TransferFile(accented), "transfer of a model with a non-ASCII name");
+            string accentedPicture = Path.Combine(folder, "bild-ä.png");
+            Check(writer.WriteFile(accentedPicture) && File.Exists(accentedPicture),
+                  "picture with a non-ASCII name written under that name");
+
             Expect<IOException>(() => writer.TransferFile(Path.Combine(folder, "missing.step")), null,
                                 "unreadable model file");
             Expect<ArgumentNullException>(() => writer.TransferFile(null), "path is null", "null model path");

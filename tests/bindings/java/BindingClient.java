@@ -150,6 +150,14 @@ public class BindingClient {
             BufferedImage second = ImageIO.read(bmp);
             check(second != null && second.getWidth() == 160 && second.getHeight() == 120, "BMP is 160 x 120");
 
+            // Paths outside ASCII reach the importer and the image file intact.
+            File accented = new File(folder, "modèle-ü.brep");
+            java.nio.file.Files.copy(new File(model).toPath(), accented.toPath());
+            check(writer.TransferFile(accented.getPath()), "transfer of a model with a non-ASCII name");
+            File accentedPicture = new File(folder, "bild-ä.png");
+            check(writer.WriteFile(accentedPicture.getPath()) && accentedPicture.exists(),
+                  "picture with a non-ASCII name written under that name");
+
             expect(IOException.class, null,
                    () -> writer.TransferFile(new File(folder, "missing.step").getPath()), "unreadable model file");
             expect(NullPointerException.class, "path is null", () -> writer.TransferFile(null), "null model path");
