@@ -22,6 +22,8 @@ static class BindingClient {
     static extern IntPtr CSharp_velmor_Image_WriterParameters_SWIGUpcast(IntPtr parameters);
     [DllImport("VelmorImage", CallingConvention = CallingConvention.Cdecl)]
     static extern IntPtr CSharp_velmor_Image_Writer_SWIGUpcast(IntPtr writer);
+    [DllImport("VelmorImage", CallingConvention = CallingConvention.Cdecl)]
+    static extern void CSharp_velmor_Image_WriterParameters_SetShowPMI(IntPtr self, uint show);
 
     static void Check(bool condition, string what) {
         if (!condition) {
@@ -77,6 +79,9 @@ static class BindingClient {
 
             parameters.SetShowPMI(true);
             Check(parameters.ShowPMI(), "PMI on");
+            parameters.SetShowPMI(false);
+            CSharp_velmor_Image_WriterParameters_SetShowPMI(PointerOf(parameters), 2);
+            Check(parameters.ShowPMI(), "PMI flag set with 2 reads back as on");
             Check(CSharp_velmor_Image_WriterParameters_SWIGUpcast(PointerOf(parameters)) == PointerOf(parameters),
                   "parameters upcast keeps the address");
         }
