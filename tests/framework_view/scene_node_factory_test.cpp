@@ -98,6 +98,39 @@ TEST(ModelPrs_SceneNodeFactory, BRepNodeIsTriangulatedWithEdges) {
     EXPECT_NEAR(scene.Impl()->Prepared()->bounds.max.z, 30.0, 1e-4);
 }
 
+TEST(ModelPrs_SceneNodeFactory, DescendantsInheritTheDisplayModeUnlessTheySetTheirOwn) {
+    ModelPrs_SceneNodeFactory factory;
+    ModelPrs_SceneNode root(Base_PublicObject::initialized);
+    ModelPrs_SceneNode group(Base_PublicObject::initialized);
+    root.AddChildNode(group);
+    group.AddChildNode(factory.CreateNode(MakeBoxBRep(1, 1, 1)));
+    ModelPrs_Scene scene(Base_PublicObject::initialized);
+    scene.AddRoot(root);
+    struct Row {
+        const char* name;
+        ModelPrs_DisplayMode root;
+        bool groupSets;
+        ModelPrs_DisplayMode group;
+        std::size_t triangles;
+        std::size_t edgeVertices;
+    };
+    const Row rows[] = {
+        {"inherited edges", ModelPrs_DM_ShadedWithBoundaries, false, ModelPrs_DM_Shaded, 12, 24},
+        {"own mode wins", ModelPrs_DM_ShadedWithBoundaries, true, ModelPrs_DM_Shaded, 12, 0},
+        {"wireframe below shaded", ModelPrs_DM_Shaded, true, ModelPrs_DM_Wireframe, 0, 24},
+    };
+    for (const Row& row : rows) {
+        root.SetDisplayMode(row.root);
+        if (row.groupSets) {
+            group.SetDisplayMode(row.group);
+        }
+        Base_ProgressStatus status;
+        ASSERT_TRUE(scene.Update(status));
+        EXPECT_EQ(scene.Impl()->Prepared()->triangleIndices.size() / 3, row.triangles) << row.name;
+        EXPECT_EQ(scene.Impl()->Prepared()->lineVertices.size(), row.edgeVertices) << row.name;
+    }
+}
+
 TEST(ModelPrs_SceneNodeFactory, FreeEdgesOfAWireBodyAreDrawn) {
     ModelPrs_SceneNodeFactory factory;
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(5, 0, 0));
