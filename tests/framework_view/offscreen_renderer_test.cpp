@@ -245,6 +245,46 @@ TEST(OffscreenRenderer, TranslucentBackgroundKeepsTheObjectOpaque) {
     EXPECT_EQ(image.Pixel(0, 0)[3], 0);
 }
 
+TEST(OffscreenRenderer, SilhouettesOnATransparentBackgroundKeepTheObjectColour) {
+    auto renderer = NewRenderer();
+    ASSERT_TRUE(renderer);
+    const auto list = RedBoxList();
+    CameraModel camera;
+    camera.FitAll(list->bounds, 1.0);
+    FrameSettings settings;
+    settings.width = 64;
+    settings.height = 64;
+    settings.background = {0.0f, 0.0f, 1.0f, 0.0f};
+    settings.antialiasingMode = 3;
+    PixelImage image;
+    std::string error;
+    ASSERT_TRUE(renderer->Render(list, camera, settings, image, error)) << error;
+    int darkestOpaqueRed = 255, partial = 0;
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const std::uint8_t* px = image.Pixel(x, y);
+            if (px[3] == 255) {
+                darkestOpaqueRed = std::min<int>(darkestOpaqueRed, px[0]);
+            }
+        }
+    }
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const std::uint8_t* px = image.Pixel(x, y);
+            if (px[3] > 0 && px[3] < 255) {
+                ++partial;
+                // Straight alpha: the colour is the object's, not darkened
+                // or tinted by the invisible background.
+                EXPECT_GE(px[0] + 3, darkestOpaqueRed) << x << "," << y;
+                EXPECT_LE(px[2], 3) << x << "," << y;
+            } else if (px[3] == 0) {
+                EXPECT_EQ(px[2], 255) << "background keeps its colour";
+            }
+        }
+    }
+    EXPECT_GT(partial, 20);
+}
+
 TEST(OffscreenRenderer, RejectsAnEmptyOrOversizedFrame) {
     auto renderer = NewRenderer();
     ASSERT_TRUE(renderer);

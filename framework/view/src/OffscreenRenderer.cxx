@@ -58,6 +58,42 @@ template <class T> void UploadArray(GLenum target, const std::vector<T>& data) {
                  data.empty() ? nullptr : data.data(), GL_STATIC_DRAW);
 }
 
+std::uint8_t ToByte(float component) {
+    return static_cast<std::uint8_t>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+/// Premultiplied pixels to straight alpha. Pure background pixels get the
+/// background's exact colour back (dividing would lose precision at low
+/// alpha); object pixels are opaque and stay as they are; only pixels that
+/// mix both (silhouettes) are divided.
+void Unpremultiply(const PixelLayout& layout, const RgbaColor& background, std::uint8_t* pixels) {
+    const float alpha = std::clamp(background[3], 0.0f, 1.0f);
+    const std::uint8_t straight[4] = {ToByte(background[0]), ToByte(background[1]),
+                                      ToByte(background[2]), ToByte(alpha)};
+    const std::uint8_t premultiplied[4] = {ToByte(std::clamp(background[0], 0.0f, 1.0f) * alpha),
+                                           ToByte(std::clamp(background[1], 0.0f, 1.0f) * alpha),
+                                           ToByte(std::clamp(background[2], 0.0f, 1.0f) * alpha),
+                                           straight[3]};
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        std::uint8_t* px = pixels + y * layout.rowBytes;
+        for (std::uint32_t x = 0; x < layout.width; ++x, px += 4) {
+            const unsigned a = px[3];
+            if (a == 255) {
+                continue;
+            }
+            const bool isBackground = a == premultiplied[3] && px[0] == premultiplied[0] &&
+                                      px[1] == premultiplied[1] && px[2] == premultiplied[2];
+            if (isBackground || a == 0) {
+                std::copy(straight, straight + 3, px);
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                px[k] = static_cast<std::uint8_t>(std::min(255u, (px[k] * 255u + a / 2) / a));
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error) {
@@ -135,9 +171,12 @@ bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
         return false;
     }
     myGl->target.BindForDrawing();
-    const RgbaColor& bg = settings.background;
-    glClearColor(std::clamp(bg[0], 0.0f, 1.0f), std::clamp(bg[1], 0.0f, 1.0f),
-                 std::clamp(bg[2], 0.0f, 1.0f), std::clamp(bg[3], 0.0f, 1.0f));
+    // Drawn premultiplied, so that resolving samples averages correctly;
+    // ReadBack returns straight alpha.
+    const float alpha = std::clamp(settings.background[3], 0.0f, 1.0f);
+    glClearColor(std::clamp(settings.background[0], 0.0f, 1.0f) * alpha,
+                 std::clamp(settings.background[1], 0.0f, 1.0f) * alpha,
+                 std::clamp(settings.background[2], 0.0f, 1.0f) * alpha, alpha);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -220,6 +259,9 @@ void OffscreenRenderer::ReadBack(const FrameSettings& settings,
                  layout.format == PixelImage::Format::Rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (layout.format == PixelImage::Format::Rgba) {
+        Unpremultiply(layout, settings.background, pixels);
+    }
 }
 
 } // namespace velmor::internal

@@ -30,7 +30,7 @@ void main() {
     const vec3 lightDir = vec3(0.18549556, 0.32461723, 0.92747779);
     float facing = abs(dot(normalize(vNormal), lightDir));
     float light = 0.3 + 0.7 * facing;
-    fragColor = vec4(vColor.rgb * light, vColor.a);
+    fragColor = vec4(vColor.rgb * light, 1.0);
 }
 )";
 
@@ -45,10 +45,12 @@ void main() {
 }
 )";
 
+// Drawn objects are opaque: the picture's alpha is the background's where
+// nothing is drawn, 1 on objects, and coverage in between.
 const char* const LineFragmentSource = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() { fragColor = vec4(vColor.rgb, 1.0); }
 )";
 
 GlShader Compile(GLenum kind, const char* source, std::string& error) {
