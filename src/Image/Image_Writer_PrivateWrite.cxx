@@ -147,10 +147,6 @@ bool Image_Writer_Private::WriteFile(const Base_UTF16String& path) {
     }
     const bool result = SaveTo(path);
     collector.AddResultIfNotExists(eventToken, result);
-    // A written file is a success of the export, not a failure.
-    if (result) {
-        sentry.Disable();
-    }
     return result;
 }
 

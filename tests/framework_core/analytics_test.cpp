@@ -22,6 +22,19 @@ TEST(CoreAnalytics, EnabledSentryMarksFailureAndDisabledOneDoesNot) {
     EXPECT_EQ(events[0].name, "image_export");
 }
 
+TEST(CoreAnalytics, EnabledSentryLeavesAnEventWithAResultAsItIs) {
+    Base_AnalyticsCollector collector;
+    Base_AnalyticsEventToken token = collector.StartEvent("image_export");
+    {
+        Base_AnalyticsCollector::Sentry sentry(token);
+        collector.AddResultIfNotExists(token, true);
+    }
+    Base_AnalyticsCollector::Event event;
+    ASSERT_TRUE(collector.FindLast("image_export", event));
+    EXPECT_TRUE(event.result);
+    EXPECT_FALSE(event.failed);
+}
+
 TEST(CoreAnalytics, OnlyTheFirstResultIsKept) {
     Base_AnalyticsCollector collector;
     Base_AnalyticsEventToken token = collector.StartEvent("e");

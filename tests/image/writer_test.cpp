@@ -479,20 +479,21 @@ TEST(ImageWriter, EachTransferOpensAnEventThatGetsTheSaveResult) {
     EXPECT_TRUE(event.result);
     EXPECT_FALSE(event.failed);
 
-    // A later failed write marks the event failed; the first result stays.
+    // The first result of an event is its outcome; a later write changes nothing.
     EXPECT_FALSE(writer.WriteFile(Base_UTF16String(folder.File("a.xyz"))));
     ASSERT_TRUE(collector.FindLast("image_export", event));
     EXPECT_TRUE(event.result);
-    EXPECT_TRUE(event.failed);
+    EXPECT_FALSE(event.failed);
     EXPECT_EQ(collector.Events().size(), 1u);
 
+    // A failed save is recorded as the false result of the new event.
     ASSERT_TRUE(writer.Transfer(BoxModel()));
     EXPECT_FALSE(writer.WriteFile(Base_UTF16String(folder.File("missing/a.png"))));
     ASSERT_TRUE(collector.FindLast("image_export", event));
     EXPECT_EQ(collector.Events().size(), 2u);
     EXPECT_TRUE(event.hasResult);
     EXPECT_FALSE(event.result);
-    EXPECT_TRUE(event.failed);
+    EXPECT_FALSE(event.failed);
 
     writer.Parameters().SetWidth(100000);
     writer.Parameters().SetHeight(100000);

@@ -75,7 +75,10 @@ void Base_AnalyticsCollector::AddResultIfNotExists(const Base_AnalyticsEventToke
 
 void Base_AnalyticsCollector::MarkFailed(std::uint64_t id) {
     std::lock_guard<std::mutex> lock(myState->mutex);
-    if (Event* event = myState->Find(id)) {
+    // A sentry guards against an event that ends without a result; one that
+    // already holds its result keeps it as the outcome.
+    Event* event = myState->Find(id);
+    if (event && !event->hasResult) {
         event->failed = true;
     }
 }

@@ -25,7 +25,8 @@ public:
         bool failed = false;
     };
 
-    /// Marks its event failed when destroyed, unless disabled first: build
+    /// Marks its event failed when destroyed, unless disabled first or the
+    /// event already holds a result (which then stands as the outcome): build
     /// one at the start of an operation and Disable() it on success.
     class VELMOR_CORE_EXPORT Sentry {
     public:
@@ -56,7 +57,7 @@ public:
     /// Records result unless the event already has one; an invalid token
     /// or one of another collector does nothing.
     void AddResultIfNotExists(const Base_AnalyticsEventToken& token, bool result);
-    /// Marks the event failed (what an enabled Sentry does).
+    /// Marks the event failed unless it holds a result (what an enabled Sentry does).
     void MarkFailed(std::uint64_t id);
 
     /// Snapshot of every event so far, oldest first.
