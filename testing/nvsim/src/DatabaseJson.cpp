@@ -82,9 +82,12 @@ std::vector<uint8_t> readHex(const json& node, const std::string& where) {
     if (text.size() / 2 > kMaxBinaryBytes) {
         throw FormatError(where + ": longer than 4096 bytes");
     }
+    const auto digit = [](char c) {
+        return static_cast<uint8_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    };
     std::vector<uint8_t> bytes(text.size() / 2);
     for (size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<uint8_t>(std::stoul(text.substr(i * 2, 2), nullptr, 16));
+        bytes[i] = static_cast<uint8_t>(digit(text[i * 2]) << 4 | digit(text[i * 2 + 1]));
     }
     return bytes;
 }
@@ -233,36 +236,55 @@ Profile readProfile(const json& node, const std::string& where) {
     return profile;
 }
 
-Database readDatabase(const json& root) {
-    if (!root.is_object()) {
-        throw FormatError("top level: expected an object");
-    }
-    const auto format = root.find("format");
-    if (format == root.end() || *format != "nvsim-drs-1") {
-        throw FormatError("top level: \"format\" must be \"nvsim-drs-1\"");
-    }
-    Database db;
-    const auto& profiles = arrayMember(root, "profiles", "top level");
-    std::unordered_set<std::u16string> names; // folded, so large files load in linear time
-    for (size_t i = 0; i < profiles.size(); ++i) {
-        const auto where = "profiles[" + std::to_string(i) + "]";
-        auto profile = readProfile(profiles[i], where);
-        if (!names.insert(foldAsciiCase(profile.name)).second) {
-            throw FormatError(where + ".name: another profile has this name");
+// Profiles are converted one at a time while the file is parsed and then
+// dropped from the document, so a large file never exists twice in memory.
+class DatabaseReader {
+public:
+    bool onEvent(int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1) {
+            topLevelKey_ = parsed.get<std::string>();
+        } else if (event == json::parse_event_t::object_end && depth == 2 &&
+                   topLevelKey_ == "profiles") {
+            const auto where = "profiles[" + std::to_string(db_.profiles.size()) + "]";
+            auto profile = readProfile(parsed, where);
+            if (!names_.insert(foldAsciiCase(profile.name)).second) {
+                throw FormatError(where + ".name: another profile has this name");
+            }
+            db_.profiles.push_back(std::move(profile));
+            return false;
         }
-        db.profiles.push_back(std::move(profile));
+        return true;
     }
-    db.globalProfile = optionalText(root, "globalProfile", "top level");
-    if (!db.globalProfile.empty() && !db.findProfile(db.globalProfile)) {
-        throw FormatError("globalProfile: no profile has this name");
+
+    Database finish(const json& root) {
+        if (!root.is_object()) {
+            throw FormatError("top level: expected an object");
+        }
+        const auto format = root.find("format");
+        if (format == root.end() || *format != "nvsim-drs-1") {
+            throw FormatError("top level: \"format\" must be \"nvsim-drs-1\"");
+        }
+        // Whatever is left in "profiles" was not an object.
+        if (!arrayMember(root, "profiles", "top level").empty()) {
+            throw FormatError("profiles: every entry must be an object");
+        }
+        db_.globalProfile = optionalText(root, "globalProfile", "top level");
+        if (!db_.globalProfile.empty() && !db_.findProfile(db_.globalProfile)) {
+            throw FormatError("globalProfile: no profile has this name");
+        }
+        const auto& ids = arrayMember(root, "predefinedOnlySettings", "top level");
+        for (size_t i = 0; i < ids.size(); ++i) {
+            db_.predefinedOnlySettings.insert(
+                readU32(ids[i], "predefinedOnlySettings[" + std::to_string(i) + "]"));
+        }
+        return std::move(db_);
     }
-    const auto& ids = arrayMember(root, "predefinedOnlySettings", "top level");
-    for (size_t i = 0; i < ids.size(); ++i) {
-        db.predefinedOnlySettings.insert(
-            readU32(ids[i], "predefinedOnlySettings[" + std::to_string(i) + "]"));
-    }
-    return db;
-}
+
+private:
+    Database db_;
+    std::unordered_set<std::u16string> names_; // folded, so large files load in linear time
+    std::string topLevelKey_;
+};
 
 std::string hexId(uint32_t id) {
     char text[16];
@@ -317,7 +339,13 @@ json writeApplication(const Application& app) {
 
 std::variant<Database, std::string> parseDatabase(std::string_view text) {
     try {
-        return readDatabase(json::parse(text.begin(), text.end()));
+        DatabaseReader reader;
+        const json root =
+            json::parse(text.begin(), text.end(),
+                        [&reader](int depth, json::parse_event_t event, json& parsed) {
+                            return reader.onEvent(depth, event, parsed);
+                        });
+        return reader.finish(root);
     } catch (const json::exception& error) {
         return std::string(error.what());
     } catch (const FormatError& error) {
