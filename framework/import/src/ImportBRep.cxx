@@ -4,6 +4,7 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -35,12 +36,15 @@ ImportResult ImportBRep(const std::string& path) {
     ImportResult result;
     TopoDS_Shape shape;
     bool read = false;
+    if (!HasBRepHeader(path)) {
+        result.error = "malformed BREP file";
+        return result;
+    }
+    QuietMessenger quiet;
     try {
-        if (!HasBRepHeader(path)) {
-            result.error = "malformed BREP file";
-            return result;
-        }
-        QuietMessenger quiet;
+        // A fault jumps back here and skips the destructors of what the block
+        // made after this point: RAII that must run lives outside the block.
+        OCC_CATCH_SIGNALS
         BRep_Builder builder;
         read = BRepTools::Read(shape, path.c_str(), builder);
     } catch (const Standard_Failure&) {

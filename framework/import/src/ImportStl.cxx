@@ -6,6 +6,7 @@
 
 #include <Poly_Triangulation.hxx>
 #include <RWStl.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 
 namespace velmor::internal {
@@ -34,8 +35,11 @@ ModelData_PolyTriangleSet TriangleSetOf(const Poly_Triangulation& mesh) {
 ImportResult ImportStl(const std::string& path) {
     ImportResult result;
     Handle(Poly_Triangulation) mesh;
+    QuietMessenger quiet;
     try {
-        QuietMessenger quiet;
+        // A fault jumps back here and skips the destructors of what the block
+        // made after this point: RAII that must run lives outside the block.
+        OCC_CATCH_SIGNALS
         mesh = RWStl::ReadFile(path.c_str());
     } catch (const Standard_Failure&) {
         mesh.Nullify();

@@ -5,6 +5,7 @@
 #include <IGESCAFControl_Reader.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <STEPCAFControl_Reader.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -53,8 +54,11 @@ std::optional<std::string> ReadIges(const std::string& path, Handle(TDocStd_Docu
 
 ImportResult ImportXde(ImportFormat format, const std::string& path) {
     ImportResult result;
+    QuietMessenger quiet;
     try {
-        QuietMessenger quiet;
+        // A fault jumps back here and skips the destructors of what the block
+        // made after this point: RAII that must run lives outside the block.
+        OCC_CATCH_SIGNALS
         Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
         result.error = format == ImportFormat::Step ? ReadStep(path, doc) : ReadIges(path, doc);
         if (!result.error) {

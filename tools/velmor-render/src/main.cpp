@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <OSD.hxx>
+
 #include <cstdio>
 
 using namespace velmor::render;
@@ -81,6 +83,9 @@ int main(int argc, char** argv) {
         ->type_name("LIBRARY");
     app.add_flag("-q,--quiet", options.quiet, "No progress lines");
 
+    // Faults inside OCCT (some malformed files trigger them) become exceptions
+    // that the importer reports as a malformed file instead of a crash.
+    OSD::SetSignal(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

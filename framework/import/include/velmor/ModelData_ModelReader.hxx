@@ -16,6 +16,9 @@ class ModelData_Model;
 ///   mask 0x10, no B-rep.
 /// A part's bodies are the top-level members of its shape when that is a
 /// compound, else the shape itself. Nothing is written to standard output.
+/// Some malformed files make OCCT's translators fault; in a process that
+/// turned on OCCT's signal handling (OSD::SetSignal) such faults are caught
+/// and the file is reported as malformed.
 class VELMOR_CORE_EXPORT ModelData_ModelReader {
 public:
     ModelData_ModelReader() = default;
