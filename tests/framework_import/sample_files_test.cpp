@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 using namespace velmor;
 
 namespace {
@@ -112,6 +114,43 @@ TEST(SampleFile, ReadAppendsToAModelThatAlreadyHasRoots) {
     ASSERT_TRUE(reader.Read(Base_UTF16String(path), model));
     EXPECT_EQ(model.NumberOfRoots(), 2u);
     EXPECT_EQ(model.Roots().front().Name(), Base_UTF16String("bottle"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleFile, UnicodePathsAndNames) {
+    const struct {
+        const char* sample;
+        const char* copyName;
+        const char* stem;
+    } rows[] = {
+        {"occ/bottle.brep", u8"flasche-\u00fc\u2713.brep", u8"flasche-\u00fc\u2713"},
+        {"stl/shape.stl", u8"\u5f62\u72b6.STL", u8"\u5f62\u72b6"},
+        {"step/screw.step", u8"vis \u00e9crou.step", nullptr}, // STEP names its own parts
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmor-unicode-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.copyName);
+        const std::string sample = std::string(OCCT_SAMPLE_DATA) + "/" + row.sample;
+        if (!std::filesystem::exists(sample)) {
+            continue;
+        }
+        const std::filesystem::path copy = folder / std::filesystem::u8path(row.copyName);
+        std::filesystem::copy_file(sample, copy);
+        ModelData_Model model;
+        ModelData_ModelReader reader;
+        ASSERT_TRUE(reader.Read(Base_UTF16String(copy.u8string()), model))
+            << reader.ErrorText().ToUTF8();
+        ASSERT_EQ(model.NumberOfRoots(), 1u);
+        if (row.stem) {
+            EXPECT_EQ(model.Roots().front().Name().ToUTF8(), row.stem);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
