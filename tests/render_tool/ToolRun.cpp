@@ -115,11 +115,13 @@ Picture LoadPicture(const std::string& path) {
     for (std::size_t y = 0; y < picture.height; ++y) {
         for (std::size_t x = 0; x < picture.width; ++x) {
             // Without linearisation the components are the stored bytes / 255.
-            const Quantity_Color c =
-                image.PixelColor(static_cast<int>(x), static_cast<int>(y)).GetRGB();
+            const Quantity_ColorRGBA rgba =
+                image.PixelColor(static_cast<int>(x), static_cast<int>(y));
+            const Quantity_Color& c = rgba.GetRGB();
             picture.pixels.push_back({static_cast<int>(std::lround(c.Red() * 255.0)),
                                       static_cast<int>(std::lround(c.Green() * 255.0)),
-                                      static_cast<int>(std::lround(c.Blue() * 255.0))});
+                                      static_cast<int>(std::lround(c.Blue() * 255.0)),
+                                      static_cast<int>(std::lround(rgba.Alpha() * 255.0))});
         }
     }
     return picture;

@@ -39,6 +39,7 @@ struct Picture {
     std::size_t height = 0;
     struct Rgb {
         int r, g, b;
+        int a = 255;
     };
     std::vector<Rgb> pixels; // row 0 is the top row
 

@@ -86,6 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
         ModelRow{"BRepToPng", OCCT_SAMPLE_DATA "/occ/bottle.brep", "bottle.png", 301, 61}),
     [](const testing::TestParamInfo<ModelRow>& info) { return std::string(info.param.name); });
 
+TEST(RealPlugin, TransparentBackgroundKeepsItsAlphaInPng) {
+    SKIP_WITHOUT_REAL_PLUGIN();
+    ScratchFolder folder;
+    const ToolResult result =
+        RunTool(folder.Path(), {"-o", "clear.png", "-W", "96", "-H", "64", "-b", "#3366cc00"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const Picture picture = LoadPicture((folder.Path() / "clear.png").string());
+    ASSERT_TRUE(picture.loaded);
+    EXPECT_EQ(picture.At(0, 0).a, 0);
+    EXPECT_EQ(picture.At(95, 63).a, 0);
+    std::size_t opaque = 0;
+    for (const Picture::Rgb& pixel : picture.pixels) {
+        opaque += pixel.a == 255 ? 1 : 0;
+    }
+    EXPECT_GT(opaque, picture.pixels.size() / 20); // the sample model itself
+}
+
 TEST(RealPlugin, SeveralModelsInOneRun) {
     SKIP_WITHOUT_REAL_PLUGIN();
     ScratchFolder folder;
