@@ -144,6 +144,9 @@ std::vector<CommandRow> Rows() {
             .Absent({"a.gif"}),
         Row("OutputFolderThatIsAFile", {"a.step", "-d", "a.step"}, 1, "",
             kError + "cannot create the output folder \"a.step\": Not a directory\n"),
+        Row("OutputIntoAMissingFolder", {"a.step", "-o", "nowhere/pic.png"}, 1, "",
+            kError + "cannot write \"nowhere/pic.png\": the folder \"nowhere\" does not exist\n")
+            .Absent({"nowhere"}),
         Row("OutputFileForSeveralInputs", {"a.step", "b.step", "-o", "pic.png"}, 2, "",
             kError + "--output names one file, but 2 inputs were given; use --output-dir and "
                      "--format for several\n")

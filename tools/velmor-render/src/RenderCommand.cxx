@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <future>
 
+#include <unistd.h>
+
 namespace velmor::render {
 
 namespace fs = std::filesystem;
@@ -16,6 +18,22 @@ namespace fs = std::filesystem;
 namespace {
 void PrintError(std::FILE* err, const std::string& text) {
     std::fprintf(err, "velmor-render: error: %s\n", text.c_str());
+}
+
+/// Why a picture could not be saved at output, as far as the folder tells.
+std::string WriteProblem(const std::string& output) {
+    fs::path folder = fs::u8path(output).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        return ": the folder \"" + folder.u8string() + "\" does not exist";
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return ": the folder \"" + folder.u8string() + "\" is not writable";
+    }
+    return std::string();
 }
 
 /// Why job cannot be rendered and written, or "" when it was.
@@ -30,7 +48,7 @@ std::string RenderOne(const RenderJob& job, const LoadedModel& loaded, Base_Writ
         // One rendering, as many pictures as asked for.
         for (const std::string& output : job.outputs) {
             if (!writer.WriteFile(Base_UTF16String(output))) {
-                return "cannot write \"" + output + "\"";
+                return "cannot write \"" + output + "\"" + WriteProblem(output);
             }
         }
     } catch (const Standard_Failure& failure) {
