@@ -6,7 +6,7 @@
 
 #include <velmor/ModelData_Model.hxx>
 
-#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,19 +26,26 @@ struct LoadedModel {
 class ModelPrefetcher {
 public:
     explicit ModelPrefetcher(const std::vector<RenderJob>& jobs);
-    /// Waits for any read still running.
-    ~ModelPrefetcher() = default;
+    /// A read still running is left to finish on its own (a run that stops
+    /// early does not wait for a large file); see UnfinishedReads().
+    ~ModelPrefetcher();
     ModelPrefetcher(const ModelPrefetcher&) = delete;
     ModelPrefetcher& operator=(const ModelPrefetcher&) = delete;
 
-    /// The model of job index; indices must be taken in order, each once.
+    /// The model of job index, waiting for its read; indices must be taken
+    /// in order, each once.
     LoadedModel Take(std::size_t index);
 
+    /// Reads left running by destroyed prefetchers. While there are any,
+    /// the process must end without running static destructors (std::_Exit).
+    static int UnfinishedReads();
+
 private:
+    struct Read;
     void StartRead(std::size_t index);
 
     std::vector<std::string> myInputs;
-    std::future<LoadedModel> myNext;
+    std::shared_ptr<Read> myNext;
     std::size_t myNextIndex = 0;
 };
 

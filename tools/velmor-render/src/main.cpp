@@ -2,6 +2,7 @@
 // plug-in, loaded the way the framework loads it.
 #include "ColorText.hxx"
 #include "ExitStatus.hxx"
+#include "ModelPrefetcher.hxx"
 #include "RenderCommand.hxx"
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include <OSD.hxx>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace velmor::render;
 
@@ -103,5 +105,12 @@ int main(int argc, char** argv) {
     if (backgroundOption->count() > 0) {
         options.writer.background = ParseColor(background);
     }
-    return RunRender(std::move(options), stdout, stderr);
+    const int status = RunRender(std::move(options), stdout, stderr);
+    if (ModelPrefetcher::UnfinishedReads() > 0) {
+        // A run that stopped early left a read going: end now rather than
+        // wait for it or tear OCCT down under its feet.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
