@@ -1,5 +1,7 @@
 #include "ToolOutput.h"
 
+#include "SimpleFormat.h"
+
 #include <NvApi.h>
 
 #include <cstdarg>
@@ -10,9 +12,16 @@
 namespace tovrin {
 
 void ToolOutput::printText(const char* format, ...) {
-    char small[512];
     va_list args;
     va_start(args, format);
+    if (isSimpleFormat(format)) {
+        narrow_.clear();
+        appendSimpleFormat(narrow_, format, args);
+        va_end(args);
+        sink_.writeNarrow(narrow_);
+        return;
+    }
+    char small[512];
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(small, sizeof small, format, args);

@@ -48,7 +48,8 @@ public:
 
 private:
     OutputSink& sink_;
-    std::u16string wide_; // reused between calls: the listing prints many lines
+    std::string narrow_; // reused between calls: the listing prints many lines
+    std::u16string wide_;
 };
 
 } // namespace tovrin

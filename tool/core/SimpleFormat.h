@@ -1,0 +1,18 @@
+// printf for the conversions Tovrin's texts use, without the C runtime's
+// general machinery: the listing formats about a million short lines for a
+// large database. Supported: %d %i %u %x %X %s %c and %%, each with an
+// optional 0 or - flag and a width. Anything else is left to vsnprintf.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace tovrin {
+
+// True when every conversion of format is one of the supported ones.
+bool isSimpleFormat(const char* format);
+
+// Appends the formatted text to out; format must pass isSimpleFormat.
+void appendSimpleFormat(std::string& out, const char* format, va_list args);
+
+} // namespace tovrin
