@@ -9,10 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include "TextEncoding.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -20,12 +27,32 @@ namespace tooltest {
 
 namespace {
 
+// The simulator reads the process environment (on Windows as UTF-16).
 void setOrUnset(const char* name, const char* value) {
+#ifdef _WIN32
+    const std::wstring wideName(name, name + std::strlen(name));
+    if (!value) {
+        SetEnvironmentVariableW(wideName.c_str(), nullptr);
+        return;
+    }
+    const auto text = tovrin::fromUtf8(value);
+    const std::wstring wideValue(text.begin(), text.end());
+    SetEnvironmentVariableW(wideName.c_str(), wideValue.c_str());
+#else
     if (value) {
         setenv(name, value, 1);
     } else {
         unsetenv(name);
     }
+#endif
+}
+
+int processId() {
+#ifdef _WIN32
+    return static_cast<int>(GetCurrentProcessId());
+#else
+    return static_cast<int>(getpid());
+#endif
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -49,14 +76,14 @@ ToolHarness::ToolHarness(const std::string& fixture, Environment environment) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
               ("tovrin-" + std::string(test ? test->name() : "test") + "-" +
-               std::to_string(getpid()) + "-" + std::to_string(serial++));
+               std::to_string(processId()) + "-" + std::to_string(serial++));
     std::filesystem::create_directories(folder_);
     if (fixture.empty()) {
-        unsetenv("NVSIM_DB");
+        setOrUnset("NVSIM_DB", nullptr);
     } else {
         database_ = folder_ / fixture;
         std::filesystem::copy_file(std::filesystem::path(TOVRIN_TEST_DATA) / fixture, database_);
-        setenv("NVSIM_DB", database_.c_str(), 1);
+        setOrUnset("NVSIM_DB", database_.u8string().c_str());
     }
     setOrUnset("NVSIM_FAIL", environment.fail.empty() ? nullptr : environment.fail.c_str());
     setOrUnset("NVSIM_MISSING",
