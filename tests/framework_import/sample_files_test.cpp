@@ -1,5 +1,6 @@
 // The importer on the sample models shipped with OCCT: each format gives the
 // expected structure and representation kind, and nothing reaches stdout.
+#include <velmor/Base_Memory.hxx>
 #include <velmor/ModelData_Assembly.hxx>
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_ModelReader.hxx>
@@ -151,6 +152,29 @@ TEST(SampleFile, UnicodePathsAndNames) {
         }
     }
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleFile, ModelsGiveBackEveryFrameworkAllocation) {
+    const std::size_t before = velmor_live_allocations();
+    for (const char* sample : {"step/screw.step", "stl/shape.stl", "occ/bottle.brep"}) {
+        const std::string path = std::string(OCCT_SAMPLE_DATA) + "/" + sample;
+        if (!std::filesystem::exists(path)) {
+            continue;
+        }
+        ModelData_Model model;
+        ModelData_ModelReader reader;
+        EXPECT_TRUE(reader.Read(Base_UTF16String(path), model)) << sample;
+    }
+    {
+        ModelData_Model model;
+        ModelData_ModelReader reader;
+        EXPECT_FALSE(reader.Read(Base_UTF16String("/nonexistent/model.step"), model));
+    }
+    EXPECT_EQ(velmor_live_allocations(), before);
 }
 
 } // namespace
