@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     CLI::App app(Description, "velmor-render");
     app.footer(Footer);
     app.add_option("inputs", options.outputs.inputs, "Model files to render")
-        ->type_name("MODEL...");
+        ->type_name("MODEL");
     CLI::Option* output =
         app.add_option("-o,--output", options.outputs.output,
                        "Picture file for a single input; its extension chooses the format")
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     app.add_option("-f,--format", options.outputs.formats,
                    "Picture formats of outputs named after their inputs: png, jpg, jpeg, bmp; "
                    "several (png,jpg) give one picture each from one rendering")
-        ->type_name("EXT[,EXT...]")
+        ->type_name("EXT")
         ->delimiter(',')
         ->capture_default_str()
         ->excludes(output);
