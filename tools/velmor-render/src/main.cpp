@@ -7,6 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
 #include <OSD.hxx>
 
 #include <cstdio>
@@ -49,8 +52,7 @@ int main(int argc, char** argv) {
 
     CLI::App app(Description, "velmor-render");
     app.footer(Footer);
-    app.add_option("inputs", options.outputs.inputs, "Model files to render")
-        ->type_name("MODEL");
+    app.add_option("inputs", options.outputs.inputs, "Model files to render")->type_name("MODEL");
     CLI::Option* output =
         app.add_option("-o,--output", options.outputs.output,
                        "Picture file for a single input; its extension chooses the format")
@@ -88,6 +90,11 @@ int main(int argc, char** argv) {
     // Faults inside OCCT (some malformed files trigger them) become exceptions
     // that the importer reports as a malformed file instead of a crash.
     OSD::SetSignal(false);
+    // Standard output carries the progress lines only: of OCCT's own
+    // messages, failures go to standard error and the rest is dropped.
+    const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
+    messenger->ChangePrinters().Clear();
+    messenger->AddPrinter(new Message_PrinterOStream("cerr", false, Message_Fail));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
