@@ -41,10 +41,15 @@ ModelData_SceneGraphElement XdeModelBuilder::ElementOf(const TDF_Label& label) {
     if (const ModelData_SceneGraphElement* known = myElements.Seek(label)) {
         return *known;
     }
-    ModelData_SceneGraphElement element =
-        XCAFDoc_ShapeTool::IsAssembly(label) ? MakeAssembly(label) : MakePart(label);
-    myElements.Bind(label, element);
-    return element;
+    if (!XCAFDoc_ShapeTool::IsAssembly(label)) {
+        return *myElements.Bound(label, MakePart(label));
+    }
+    if (!myUnderConstruction.Add(label)) {
+        return ModelData_SceneGraphElement();
+    }
+    const ModelData_SceneGraphElement assembly = MakeAssembly(label);
+    myUnderConstruction.Remove(label);
+    return *myElements.Bound(label, assembly);
 }
 
 ModelData_SceneGraphElement XdeModelBuilder::MakeAssembly(const TDF_Label& label) {

@@ -5,6 +5,7 @@
 #include <velmor/ModelData_SceneGraphElement.hxx>
 
 #include <NCollection_DataMap.hxx>
+#include <NCollection_Map.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelMapHasher.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -31,6 +32,9 @@ private:
 
     Handle(XCAFDoc_ShapeTool) myShapeTool;
     NCollection_DataMap<TDF_Label, ModelData_SceneGraphElement, TDF_LabelMapHasher> myElements;
+    /// Assemblies being built: a component referring back to one of them
+    /// (a damaged file) is left out instead of recursing forever.
+    NCollection_Map<TDF_Label, TDF_LabelMapHasher> myUnderConstruction;
 };
 
 } // namespace velmor::internal
