@@ -35,47 +35,48 @@ NvAPI_Status printApplications(CommandContext& ctx, NvDRSProfileHandle profile, 
         auto& app = apps[i];
         app.appName[NVAPI_UNICODE_STRING_MAX - 1] = 0;
         app.userFriendlyName[NVAPI_UNICODE_STRING_MAX - 1] = 0;
-        ctx.out.printWideText(u"\n\tExecutable: %s", {app.appName});
-        ctx.out.printWideText(u"\n\t\tUser Friendly Name: %s", {app.userFriendlyName});
-        ctx.out.printText("\n\t\tIs Predefined: %d", static_cast<int>(app.isPredefined));
+        // "\n\tExecutable: %s", "\n\t\tUser Friendly Name: %s", "\n\t\tIs Predefined: %d"
+        ctx.out.line()
+            .text("\n\tExecutable: ")
+            .wide(app.appName)
+            .text("\n\t\tUser Friendly Name: ")
+            .wide(app.userFriendlyName)
+            .text("\n\t\tIs Predefined: ")
+            .decimal(static_cast<int32_t>(app.isPredefined));
     }
     return NVAPI_OK;
 }
 
+// The setting's lines, as the formats in the comments print them.
 void printSetting(CommandContext& ctx, NVDRS_SETTING& setting) {
+    auto line = ctx.out.line();
     if (setting.settingName[0] == 0xCDCD) {
-        ctx.out.printText("\n\tSetting Name: <NONE>");
+        line.text("\n\tSetting Name: <NONE>");
     } else {
         setting.settingName[NVAPI_UNICODE_STRING_MAX - 1] = 0;
-        ctx.out.printWideText(u"\n\tSetting Name: %s", {setting.settingName});
+        line.text("\n\tSetting Name: ").wide(setting.settingName); // "\n\tSetting Name: %s"
     }
-    ctx.out.printText("\n\t\tSetting ID: %X", static_cast<unsigned>(setting.settingId));
-    ctx.out.printText("\n\t\tPredefined? : %d", static_cast<int>(setting.isCurrentPredefined));
+    // "\n\t\tSetting ID: %X", "\n\t\tPredefined? : %d"
+    line.text("\n\t\tSetting ID: ")
+        .hex(setting.settingId)
+        .text("\n\t\tPredefined? : ")
+        .decimal(static_cast<int32_t>(setting.isCurrentPredefined));
     switch (setting.settingType) {
-    case NVDRS_DWORD_TYPE:
-        ctx.out.printText("\n\t\tSetting Value: %X",
-                          static_cast<unsigned>(setting.u32CurrentValue));
+    case NVDRS_DWORD_TYPE: // "\n\t\tSetting Value: %X"
+        line.text("\n\t\tSetting Value: ").hex(setting.u32CurrentValue);
         break;
-    case NVDRS_BINARY_TYPE: {
+    case NVDRS_BINARY_TYPE: { // "\n\t\tSetting Binary (length=%d) :", " %02x" per byte, "\n"
         const auto& binary = setting.binaryCurrentValue;
-        ctx.out.printText("\n\t\tSetting Binary (length=%d) :",
-                          static_cast<int>(binary.valueLength));
-        const NvU32 shown = std::min(binary.valueLength, kBinaryBytesShown);
-        std::string bytes;
-        bytes.reserve(shown * 3 + 1);
-        static const char digits[] = "0123456789abcdef";
-        for (NvU32 i = 0; i < shown; ++i) {
-            bytes.push_back(' ');
-            bytes.push_back(digits[binary.valueData[i] >> 4]);
-            bytes.push_back(digits[binary.valueData[i] & 15]);
-        }
-        bytes.push_back('\n');
-        ctx.out.printText("%s", bytes.c_str());
+        line.text("\n\t\tSetting Binary (length=")
+            .decimal(static_cast<int32_t>(binary.valueLength))
+            .text(") :")
+            .hexBytes(binary.valueData, std::min(binary.valueLength, kBinaryBytesShown))
+            .text("\n");
         break;
     }
-    case NVDRS_WSTRING_TYPE:
+    case NVDRS_WSTRING_TYPE: // "\n\t\tSetting Value: %s"
         setting.wszCurrentValue[NVAPI_UNICODE_STRING_MAX - 1] = 0;
-        ctx.out.printWideText(u"\n\t\tSetting Value: %s", {setting.wszCurrentValue});
+        line.text("\n\t\tSetting Value: ").wide(setting.wszCurrentValue);
         break;
     default: // string type 2 and unknown types show no value
         break;
@@ -112,12 +113,16 @@ NvAPI_Status printProfile(CommandContext& ctx, NvDRSProfileHandle profile) {
         return status;
     }
     info.profileName[NVAPI_UNICODE_STRING_MAX - 1] = 0;
-    ctx.out.printWideText(u"\n\tProfile Name: %s", {info.profileName});
-    ctx.out.printText("\n\tNumber of Applications associated with the Profile: %d",
-                      static_cast<int>(info.numOfApps));
-    ctx.out.printText("\n\tNumber of Settings associated with the Profile: %d",
-                      static_cast<int>(info.numOfSettings));
-    ctx.out.printText("\n\tIs Predefined: %d", static_cast<int>(info.isPredefined));
+    // "\n\tProfile Name: %s", then the counts and the flag as "%d"
+    ctx.out.line()
+        .text("\n\tProfile Name: ")
+        .wide(info.profileName)
+        .text("\n\tNumber of Applications associated with the Profile: ")
+        .decimal(static_cast<int32_t>(info.numOfApps))
+        .text("\n\tNumber of Settings associated with the Profile: ")
+        .decimal(static_cast<int32_t>(info.numOfSettings))
+        .text("\n\tIs Predefined: ")
+        .decimal(static_cast<int32_t>(info.isPredefined));
     if (info.numOfApps != 0) {
         status = printApplications(ctx, profile, info.numOfApps);
         if (status != NVAPI_OK) {
@@ -130,7 +135,7 @@ NvAPI_Status printProfile(CommandContext& ctx, NvDRSProfileHandle profile) {
             return status;
         }
     }
-    ctx.out.printText("\n");
+    ctx.out.line().text("\n");
     return NVAPI_OK;
 }
 
@@ -139,7 +144,7 @@ void enumerateProfiles(CommandContext& ctx) {
     NvU32 index = 0;
     NvAPI_Status status = NvAPI_DRS_EnumProfiles(*ctx.session, index, &profile);
     while (status == NVAPI_OK) {
-        ctx.out.printText("\nProfile[%d]:", static_cast<int>(index));
+        ctx.out.line().text("\nProfile[").decimal(static_cast<int32_t>(index)).text("]:");
         printProfile(ctx, profile); // a failure ends only this profile's output
         ++index;
         status = NvAPI_DRS_EnumProfiles(*ctx.session, index, &profile);

@@ -24,29 +24,43 @@ const char* parseConversion(const char* p, Conversion& conversion) {
             return nullptr;
         }
     }
-    if (!*p || !std::strchr("diuxXsc", *p)) {
+    switch (*p) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 's':
+    case 'c':
+        conversion.type = *p;
+        return p + 1;
+    default:
         return nullptr;
     }
-    conversion.type = *p;
-    return p + 1;
 }
 
-void appendPadded(std::string& out, const Conversion& conversion, const char* text, size_t length,
+void appendPadded(OutputBuffer& out, const Conversion& conversion, const char* text, size_t length,
                   bool numeric) {
-    const size_t padding = conversion.width > length ? conversion.width - length : 0;
-    if (conversion.flag == '-') {
+    if (conversion.width <= length) {
         out.append(text, length);
-        out.append(padding, ' ');
+        return;
+    }
+    const size_t padding = conversion.width - length;
+    char* end = out.room(conversion.width);
+    if (conversion.flag == '-') {
+        std::memcpy(end, text, length);
+        std::memset(end + length, ' ', padding);
     } else if (conversion.flag == '0' && numeric) {
         // Zeros go after the sign.
-        size_t sign = (length > 0 && text[0] == '-') ? 1 : 0;
-        out.append(text, sign);
-        out.append(padding, '0');
-        out.append(text + sign, length - sign);
+        const size_t sign = (length > 0 && text[0] == '-') ? 1 : 0;
+        std::memcpy(end, text, sign);
+        std::memset(end + sign, '0', padding);
+        std::memcpy(end + sign + padding, text + sign, length - sign);
     } else {
-        out.append(padding, ' ');
-        out.append(text, length);
+        std::memset(end, ' ', padding);
+        std::memcpy(end + padding, text, length);
     }
+    out.commit(end + conversion.width);
 }
 
 size_t writeUnsigned(char* end, unsigned long long value, unsigned base, bool upper) {
@@ -81,22 +95,29 @@ bool isSimpleFormat(const char* format) {
     return true;
 }
 
-void appendSimpleFormat(std::string& out, const char* format, va_list args) {
+bool appendSimpleFormat(OutputBuffer& out, const char* format, va_list args) {
+    const size_t start = out.size();
     const char* p = format;
-    while (*p) {
-        const char* percent = std::strchr(p, '%');
-        if (!percent) {
-            out.append(p);
-            return;
+    for (;;) {
+        const char* run = p;
+        while (*p != '\0' && *p != '%') {
+            ++p;
         }
-        out.append(p, static_cast<size_t>(percent - p));
-        if (percent[1] == '%') {
-            out.push_back('%');
-            p = percent + 2;
+        out.append(run, static_cast<size_t>(p - run));
+        if (*p == '\0') {
+            return true;
+        }
+        if (p[1] == '%') {
+            out.push('%');
+            p += 2;
             continue;
         }
         Conversion conversion;
-        p = parseConversion(percent + 1, conversion);
+        p = parseConversion(p + 1, conversion);
+        if (!p) {
+            out.truncate(start);
+            return false;
+        }
         char number[24];
         char* end = number + sizeof number;
         switch (conversion.type) {
@@ -138,6 +159,12 @@ void appendSimpleFormat(std::string& out, const char* format, va_list args) {
         }
         }
     }
+}
+
+void appendSimpleFormat(std::string& out, const char* format, va_list args) {
+    OutputBuffer bytes;
+    appendSimpleFormat(bytes, format, args);
+    out.append(bytes.view());
 }
 
 } // namespace tovrin

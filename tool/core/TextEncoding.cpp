@@ -1,26 +1,41 @@
 #include "TextEncoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tovrin {
 
 namespace {
-void appendCodePoint(std::string& out, uint32_t cp) {
+constexpr uint32_t kReplacement = 0xFFFD;
+
+bool isHighSurrogate(uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(uint32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+char* encodeCodePoint(char* out, uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
+}
+
+char* encodePair(char* out, uint32_t high, uint32_t low) {
+    return encodeCodePoint(out, 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
 }
 
 void appendUtf16(std::u16string& out, uint32_t cp) {
@@ -32,35 +47,79 @@ void appendUtf16(std::u16string& out, uint32_t cp) {
         out.push_back(static_cast<char16_t>(cp));
     }
 }
-
-constexpr uint32_t kReplacement = 0xFFFD;
 } // namespace
 
-void appendUtf8(std::string& out, std::u16string_view text) {
-    // Most driver texts are ASCII: copy those runs without per-unit checks.
-    size_t ascii = 0;
-    while (ascii < text.size() && text[ascii] < 0x80) {
-        ++ascii;
+void Utf8Encoder::put(std::u16string_view text) {
+    const size_t length = text.size();
+    if (length == 0) {
+        return;
     }
-    const size_t start = out.size();
-    out.resize(start + ascii);
-    for (size_t i = 0; i < ascii; ++i) {
-        out[start + i] = static_cast<char>(text[i]);
-    }
-    for (size_t i = ascii; i < text.size(); ++i) {
-        const uint32_t unit = text[i];
-        if (unit < 0x80) {
-            out.push_back(static_cast<char>(unit));
-        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
-                   text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            appendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendCodePoint(out, kReplacement);
+    // No unit takes more than 3 bytes (a pair takes 4 for 2), and a held
+    // high surrogate adds at most 3.
+    char* out = out_.room(length * 3 + 3);
+    const char16_t* units = text.data();
+    size_t i = 0;
+    if (pendingHigh_ != 0) {
+        if (isLowSurrogate(units[0])) {
+            out = encodePair(out, pendingHigh_, units[0]);
+            i = 1;
         } else {
-            appendCodePoint(out, unit);
+            out = encodeCodePoint(out, kReplacement);
+        }
+        pendingHigh_ = 0;
+    }
+    while (i < length) {
+        // Driver texts are mostly ASCII: four units at a time while they are.
+        if (length - i >= 4) {
+            uint64_t four;
+            std::memcpy(&four, units + i, sizeof four);
+            if ((four & 0xFF80FF80FF80FF80ull) == 0) {
+                out[0] = static_cast<char>(units[i]);
+                out[1] = static_cast<char>(units[i + 1]);
+                out[2] = static_cast<char>(units[i + 2]);
+                out[3] = static_cast<char>(units[i + 3]);
+                out += 4;
+                i += 4;
+                continue;
+            }
+        }
+        const uint32_t unit = units[i++];
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+        } else if (isHighSurrogate(unit)) {
+            if (i == length) {
+                pendingHigh_ = static_cast<char16_t>(unit); // its pair may start the next piece
+            } else if (isLowSurrogate(units[i])) {
+                out = encodePair(out, unit, units[i++]);
+            } else {
+                out = encodeCodePoint(out, kReplacement);
+            }
+        } else if (isLowSurrogate(unit)) {
+            out = encodeCodePoint(out, kReplacement);
+        } else {
+            out = encodeCodePoint(out, unit);
         }
     }
+    out_.commit(out);
+}
+
+void Utf8Encoder::finish() {
+    if (pendingHigh_ != 0) {
+        out_.commit(encodeCodePoint(out_.room(3), kReplacement));
+        pendingHigh_ = 0;
+    }
+}
+
+void appendUtf8(OutputBuffer& out, std::u16string_view text) {
+    Utf8Encoder encoder(out);
+    encoder.put(text);
+    encoder.finish();
+}
+
+void appendUtf8(std::string& out, std::u16string_view text) {
+    OutputBuffer bytes;
+    appendUtf8(bytes, text);
+    out.append(bytes.view());
 }
 
 std::string toUtf8(std::u16string_view text) {

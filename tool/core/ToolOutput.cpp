@@ -1,76 +1,110 @@
 #include "ToolOutput.h"
 
 #include "SimpleFormat.h"
+#include "TextEncoding.h"
 
 #include <NvApi.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace tovrin {
 
-void ToolOutput::printText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    if (isSimpleFormat(format)) {
-        narrow_.clear();
-        appendSimpleFormat(narrow_, format, args);
-        va_end(args);
-        sink_.writeNarrow(narrow_);
-        return;
-    }
+namespace {
+
+// Conversions the fast formatter does not take, by the C runtime.
+void appendRuntimeFormat(OutputBuffer& out, const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
     char small[512];
-    va_list copy;
-    va_copy(copy, args);
     const int length = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
-    if (length < 0) {
-        va_end(copy);
-        return;
+    if (length >= 0 && static_cast<size_t>(length) < sizeof small) {
+        out.append(small, static_cast<size_t>(length));
+    } else if (length >= 0) {
+        char* text = out.room(static_cast<size_t>(length) + 1);
+        std::vsnprintf(text, static_cast<size_t>(length) + 1, format, again);
+        out.commit(text + length);
     }
-    if (static_cast<size_t>(length) < sizeof small) {
-        va_end(copy);
-        sink_.writeNarrow(std::string_view(small, static_cast<size_t>(length)));
-        return;
-    }
-    std::vector<char> large(static_cast<size_t>(length) + 1);
-    std::vsnprintf(large.data(), large.size(), format, copy);
-    va_end(copy);
-    sink_.writeNarrow(std::string_view(large.data(), static_cast<size_t>(length)));
+    va_end(again);
 }
 
-void ToolOutput::printWideText(const char16_t* format, std::initializer_list<WideArg> args) {
-    std::u16string& text = wide_;
-    text.clear();
+// Walks a wide format and hands each piece of the result to emit, in order.
+// A conversion whose argument is missing stays as it is written; one whose
+// argument is of the other kind prints nothing and uses the argument up.
+template <typename Emit>
+void formatWide(const char16_t* format, std::initializer_list<WideArg> args, Emit&& emit) {
     auto next = args.begin();
-    for (const char16_t* p = format; *p; ++p) {
+    const char16_t* run = format;
+    const char16_t* p = format;
+    for (; *p != 0; ++p) {
         if (*p != u'%') {
-            text.push_back(*p);
             continue;
         }
         const char16_t kind = p[1];
         if (kind == u'%') {
-            text.push_back(u'%');
-            ++p;
+            emit(std::u16string_view(run, static_cast<size_t>(p + 1 - run)));
+            run = ++p + 1;
         } else if ((kind == u's' || kind == u'd') && next != args.end()) {
+            emit(std::u16string_view(run, static_cast<size_t>(p - run)));
             if (kind == u's' && next->isText()) {
                 if (next->text()) {
-                    text.append(next->text());
+                    emit(std::u16string_view(next->text()));
                 }
             } else if (kind == u'd' && !next->isText()) {
-                for (char c : std::to_string(next->integer())) {
-                    text.push_back(static_cast<char16_t>(c));
+                char16_t digits[24];
+                char16_t* end = digits + 24;
+                char16_t* first = end;
+                const long long value = next->integer();
+                unsigned long long magnitude = value < 0
+                                                   ? 0ull - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
+                do {
+                    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+                    magnitude /= 10;
+                } while (magnitude != 0);
+                if (value < 0) {
+                    *--first = u'-';
                 }
+                emit(std::u16string_view(first, static_cast<size_t>(end - first)));
             }
             ++next;
-            ++p;
-        } else {
-            text.push_back(*p);
+            run = ++p + 1;
         }
+        // Any other '%' is plain text.
     }
-    sink_.writeWide(text);
+    emit(std::u16string_view(run, static_cast<size_t>(p - run)));
+}
+
+} // namespace
+
+ToolOutput::ToolOutput(OutputSink& sink) : sink_(sink), direct_(sink.utf8Buffer()) {}
+
+void ToolOutput::printText(const char* format, ...) {
+    OutputBuffer& out = target();
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    if (!appendSimpleFormat(out, format, args)) {
+        appendRuntimeFormat(out, format, copy);
+    }
+    va_end(copy);
+    va_end(args);
+    delivered();
+}
+
+void ToolOutput::printWideText(const char16_t* format, std::initializer_list<WideArg> args) {
+    if (direct_.bytes) {
+        Utf8Encoder encoder(*direct_.bytes);
+        formatWide(format, args, [&](std::u16string_view piece) { encoder.put(piece); });
+        encoder.finish();
+        delivered();
+        return;
+    }
+    wide_.clear();
+    formatWide(format, args, [&](std::u16string_view piece) { wide_.append(piece); });
+    sink_.writeWide(wide_);
 }
 
 void ToolOutput::reportNvapiError(NvAPI_Status status) {
@@ -78,6 +112,48 @@ void ToolOutput::reportNvapiError(NvAPI_Status status) {
     NvAPI_GetErrorMessage(status, text); // a failed query leaves the text empty
     text[NVAPI_SHORT_STRING_MAX - 1] = '\0';
     printText("\n NVAPI error: %s\n", text);
+}
+
+ToolOutput::Line& ToolOutput::Line::hexBytes(const uint8_t* bytes, size_t count) {
+    static const char digits[] = "0123456789abcdef";
+    char* out = bytes_.room(count * 3);
+    for (size_t i = 0; i < count; ++i, out += 3) {
+        out[0] = ' ';
+        out[1] = digits[bytes[i] >> 4];
+        out[2] = digits[bytes[i] & 15];
+    }
+    bytes_.commit(out);
+    return *this;
+}
+
+ToolOutput::Line& ToolOutput::Line::wide(const char16_t* text) {
+    const std::u16string_view units(text);
+    if (out_.direct_.bytes) {
+        Utf8Encoder encoder(bytes_);
+        encoder.put(units);
+        encoder.finish();
+        return *this;
+    }
+    // A sink that takes UTF-16 gets it as such, after the narrow text so far.
+    if (bytes_.size() != 0) {
+        out_.sink_.writeNarrow(bytes_.view());
+        bytes_.clear();
+    }
+    out_.sink_.writeWide(units);
+    return *this;
+}
+
+void ToolOutput::delivered() {
+    if (direct_.bytes) {
+        if (direct_.bytes->size() >= direct_.drainAt) {
+            sink_.drainUtf8();
+        }
+        return;
+    }
+    if (scratch_.size() != 0) {
+        sink_.writeNarrow(scratch_.view());
+        scratch_.clear();
+    }
 }
 
 } // namespace tovrin

@@ -2,12 +2,16 @@
 // text, and the one way driver failures are reported.
 #pragma once
 
+#include "NumberText.h"
 #include "OutputSink.h"
 
 #include <NvApiTypes.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace tovrin {
 
@@ -30,7 +34,8 @@ private:
 
 class ToolOutput {
 public:
-    explicit ToolOutput(OutputSink& sink) : sink_(sink) {}
+    // Formats straight into the sink's buffer when it lends one.
+    explicit ToolOutput(OutputSink& sink);
 
     // printf-style narrow output.
 #if defined(__GNUC__)
@@ -46,9 +51,51 @@ public:
     // the driver can't say).
     void reportNvapiError(NvAPI_Status status);
 
+    // Output put together from typed pieces, for text printed in bulk (the
+    // listing): each piece prints exactly what its printText or printWideText
+    // conversion prints, without a format to read for every line. The text
+    // is handed on when the Line ends.
+    class Line {
+    public:
+        explicit Line(ToolOutput& out) : out_(out), bytes_(out.target()) {}
+        ~Line() { out_.delivered(); }
+        Line(const Line&) = delete;
+        Line& operator=(const Line&) = delete;
+
+        Line& text(std::string_view bytes) {
+            bytes_.append(bytes);
+            return *this;
+        }
+        Line& decimal(int32_t value) { // %d
+            bytes_.commit(writeDecimal(bytes_.room(kMaxDecimalBytes), value));
+            return *this;
+        }
+        Line& hex(uint32_t value) { // %X
+            bytes_.commit(writeHexUpper(bytes_.room(kMaxHexBytes), value));
+            return *this;
+        }
+        Line& hexBytes(const uint8_t* bytes, size_t count); // " %02x" for each
+        Line& wide(const char16_t* text);                   // %s of a wide format
+
+    private:
+        ToolOutput& out_;
+        OutputBuffer& bytes_;
+    };
+    Line line() {
+        return Line(*this);
+    }
+
 private:
+    // Where narrow text is formatted: the sink's buffer, else scratch_.
+    OutputBuffer& target() {
+        return direct_.bytes ? *direct_.bytes : scratch_;
+    }
+    // After each print: hands the text on, or lets the sink drain its buffer.
+    void delivered();
+
     OutputSink& sink_;
-    std::string narrow_; // reused between calls: the listing prints many lines
+    OutputSink::Utf8Buffer direct_;
+    OutputBuffer scratch_; // reused between calls: the listing prints many lines
     std::u16string wide_;
 };
 

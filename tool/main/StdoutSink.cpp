@@ -24,8 +24,8 @@ StdoutSink::StdoutSink() {
     }
 #endif
     if (!console_) {
-        // Listings run to megabytes: write them in large blocks.
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+        // Whole blocks pass the C runtime's buffer untouched.
+        std::setvbuf(stdout, nullptr, _IOFBF, kBlockBytes);
     }
 }
 
@@ -34,6 +34,7 @@ StdoutSink::~StdoutSink() {
 }
 
 void StdoutSink::flush() {
+    drainUtf8();
     std::fflush(stdout);
 }
 
@@ -42,7 +43,10 @@ void StdoutSink::writeNarrow(std::string_view bytes) {
         writeConsole(fromUtf8(bytes));
         return;
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    block_.append(bytes);
+    if (block_.size() >= kBlockBytes) {
+        drainUtf8();
+    }
 }
 
 void StdoutSink::writeWide(std::u16string_view text) {
@@ -50,9 +54,24 @@ void StdoutSink::writeWide(std::u16string_view text) {
         writeConsole(text);
         return;
     }
-    utf8_.clear();
-    appendUtf8(utf8_, text);
-    std::fwrite(utf8_.data(), 1, utf8_.size(), stdout);
+    appendUtf8(block_, text);
+    if (block_.size() >= kBlockBytes) {
+        drainUtf8();
+    }
+}
+
+OutputSink::Utf8Buffer StdoutSink::utf8Buffer() {
+    if (console_) {
+        return {}; // the console takes UTF-16
+    }
+    return {&block_, kBlockBytes};
+}
+
+void StdoutSink::drainUtf8() {
+    if (block_.size() != 0) {
+        std::fwrite(block_.view().data(), 1, block_.size(), stdout);
+        block_.clear();
+    }
 }
 
 void StdoutSink::writeConsole([[maybe_unused]] std::u16string_view text) {

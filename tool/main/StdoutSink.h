@@ -1,11 +1,14 @@
 // Standard output of the real program. On a console, text goes through
 // WriteConsoleW as UTF-16, so every name shows whatever the code page. On a
 // pipe or file, it is written as UTF-8 bytes in binary mode: "\n" stays one
-// byte and no name is cut short by the C runtime's default locale.
+// byte and no name is cut short by the C runtime's default locale. There the
+// output formats straight into a block of the sink's, handed to the C
+// runtime whole once it holds kBlockBytes.
 #pragma once
 
 #include "../core/OutputSink.h"
 
+#include <cstddef>
 #include <string>
 
 namespace tovrin {
@@ -17,14 +20,18 @@ public:
     StdoutSink(const StdoutSink&) = delete;
     StdoutSink& operator=(const StdoutSink&) = delete;
 
+    static constexpr size_t kBlockBytes = size_t{1} << 16;
+
     void writeNarrow(std::string_view bytes) override;
     void writeWide(std::u16string_view text) override;
+    Utf8Buffer utf8Buffer() override;
+    void drainUtf8() override;
     void flush();
 
 private:
     void writeConsole(std::u16string_view text);
     void* console_ = nullptr; // console handle, or null for a pipe or file
-    std::string utf8_;        // reused conversion buffer
+    OutputBuffer block_;      // UTF-8 not yet handed to the C runtime
 };
 
 } // namespace tovrin
