@@ -38,9 +38,9 @@ NvAPI_Status printApplications(CommandContext& ctx, NvDRSProfileHandle profile, 
         // "\n\tExecutable: %s", "\n\t\tUser Friendly Name: %s", "\n\t\tIs Predefined: %d"
         ctx.out.line()
             .text("\n\tExecutable: ")
-            .wide(app.appName)
+            .wide(app.appName, NVAPI_UNICODE_STRING_MAX)
             .text("\n\t\tUser Friendly Name: ")
-            .wide(app.userFriendlyName)
+            .wide(app.userFriendlyName, NVAPI_UNICODE_STRING_MAX)
             .text("\n\t\tIs Predefined: ")
             .decimal(static_cast<int32_t>(app.isPredefined));
     }
@@ -54,7 +54,8 @@ void printSetting(CommandContext& ctx, NVDRS_SETTING& setting) {
         line.text("\n\tSetting Name: <NONE>");
     } else {
         setting.settingName[NVAPI_UNICODE_STRING_MAX - 1] = 0;
-        line.text("\n\tSetting Name: ").wide(setting.settingName); // "\n\tSetting Name: %s"
+        line.text("\n\tSetting Name: ")
+            .wide(setting.settingName, NVAPI_UNICODE_STRING_MAX); // "\n\tSetting Name: %s"
     }
     // "\n\t\tSetting ID: %X", "\n\t\tPredefined? : %d"
     line.text("\n\t\tSetting ID: ")
@@ -76,7 +77,7 @@ void printSetting(CommandContext& ctx, NVDRS_SETTING& setting) {
     }
     case NVDRS_WSTRING_TYPE: // "\n\t\tSetting Value: %s"
         setting.wszCurrentValue[NVAPI_UNICODE_STRING_MAX - 1] = 0;
-        line.text("\n\t\tSetting Value: ").wide(setting.wszCurrentValue);
+        line.text("\n\t\tSetting Value: ").wide(setting.wszCurrentValue, NVAPI_UNICODE_STRING_MAX);
         break;
     default: // string type 2 and unknown types show no value
         break;
@@ -116,7 +117,7 @@ NvAPI_Status printProfile(CommandContext& ctx, NvDRSProfileHandle profile) {
     // "\n\tProfile Name: %s", then the counts and the flag as "%d"
     ctx.out.line()
         .text("\n\tProfile Name: ")
-        .wide(info.profileName)
+        .wide(info.profileName, NVAPI_UNICODE_STRING_MAX)
         .text("\n\tNumber of Applications associated with the Profile: ")
         .decimal(static_cast<int32_t>(info.numOfApps))
         .text("\n\tNumber of Settings associated with the Profile: ")

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tovrin {
 
 namespace {
@@ -101,6 +105,49 @@ void Utf8Encoder::put(std::u16string_view text) {
         }
     }
     out_.commit(out);
+}
+
+void Utf8Encoder::putTerminated(const char16_t* text, size_t room) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (pendingHigh_ == 0) {
+        // Sixteen units at a time while all are ASCII and none ends the text.
+        char* out = out_.room(room);
+        const __m128i asciiBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        for (; room - i >= 16; i += 16, out += 16) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+            const __m128i ends =
+                _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
+            const __m128i ascii =
+                _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(low, asciiBits), zero),
+                                _mm_cmpeq_epi16(_mm_and_si128(high, asciiBits), zero));
+            const unsigned plain =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(ends, ascii)));
+            if (plain == 0xFFFF) {
+                continue;
+            }
+            // The first unit that is not plain ASCII: the end of the text
+            // (all stored before it is kept), or one to encode one by one.
+            const unsigned first = static_cast<unsigned>(__builtin_ctz(~plain));
+            if ((static_cast<unsigned>(_mm_movemask_epi8(ends)) >> first) & 1) {
+                out_.commit(out + first);
+                return;
+            }
+            i += first;
+            out += first;
+            break;
+        }
+        out_.commit(out);
+    }
+#endif
+    size_t end = i;
+    while (end < room && text[end] != 0) {
+        ++end;
+    }
+    put(std::u16string_view(text + i, end - i));
 }
 
 void Utf8Encoder::finish() {

@@ -3,6 +3,7 @@
 
 #include "OutputBuffer.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ class Utf8Encoder {
 public:
     explicit Utf8Encoder(OutputBuffer& out) : out_(out) {}
     void put(std::u16string_view text);
+    // The text before its first zero unit, which lies within its first room
+    // units (as in a driver record's fixed-size field).
+    void putTerminated(const char16_t* text, size_t room);
     // Ends the text: a high surrogate still waiting for its pair is U+FFFD.
     void finish();
 

@@ -114,26 +114,18 @@ void ToolOutput::reportNvapiError(NvAPI_Status status) {
     printText("\n NVAPI error: %s\n", text);
 }
 
-ToolOutput::Line& ToolOutput::Line::hexBytes(const uint8_t* bytes, size_t count) {
-    static const char digits[] = "0123456789abcdef";
-    char* out = bytes_.room(count * 3);
-    for (size_t i = 0; i < count; ++i, out += 3) {
-        out[0] = ' ';
-        out[1] = digits[bytes[i] >> 4];
-        out[2] = digits[bytes[i] & 15];
-    }
-    bytes_.commit(out);
-    return *this;
-}
-
-ToolOutput::Line& ToolOutput::Line::wide(const char16_t* text) {
-    const std::u16string_view units(text);
+ToolOutput::Line& ToolOutput::Line::wide(const char16_t* text, size_t room) {
     if (out_.direct_.bytes) {
         Utf8Encoder encoder(bytes_);
-        encoder.put(units);
+        encoder.putTerminated(text, room);
         encoder.finish();
         return *this;
     }
+    size_t length = 0;
+    while (length < room && text[length] != 0) {
+        ++length;
+    }
+    const std::u16string_view units(text, length);
     // A sink that takes UTF-16 gets it as such, after the narrow text so far.
     if (bytes_.size() != 0) {
         out_.sink_.writeNarrow(bytes_.view());

@@ -71,11 +71,15 @@ public:
             return *this;
         }
         Line& hex(uint32_t value) { // %X
-            bytes_.commit(writeHexUpper(bytes_.room(kMaxHexBytes), value));
+            bytes_.commit(writeHexUpper(bytes_.room(kHexRoom), value));
             return *this;
         }
-        Line& hexBytes(const uint8_t* bytes, size_t count); // " %02x" for each
-        Line& wide(const char16_t* text);                   // %s of a wide format
+        Line& hexBytes(const uint8_t* bytes, size_t count) { // " %02x" for each
+            bytes_.commit(writeSpacedHexBytes(bytes_.room(count * 3 + 1), bytes, count));
+            return *this;
+        }
+        // %s of a wide format; text ends with a zero unit within its first room units.
+        Line& wide(const char16_t* text, size_t room);
 
     private:
         ToolOutput& out_;
