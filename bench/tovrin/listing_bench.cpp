@@ -1,15 +1,21 @@
-// enumProfiles on a loaded session, natively with the in-process simulated
-// driver. Writes the listing to standard output (redirect it to a file), then
-// the same bytes again with one write (best of three runs each), and reports
-// on standard error:
-//   profiles, listing seconds, plain-write seconds, the peak memory the
-//   listing added on top of the loaded process, and the process's peak.
+// enumProfiles on a loaded session, with the simulated driver in process.
+// The database is loaded first and is not timed. Then, best of three each:
+//   listing: enumerateProfiles through tovrin.exe's own standard output
+//            (StdoutSink: binary mode, setvbuf, blocks of kBlockBytes), and
+//            the final flush;
+//   write:   the same bytes, captured once beforehand, written to the same
+//            standard output with the same buffering in the same block size
+//            (fwrite per block, then fflush);
+//   write_one: the same bytes in one fwrite (for comparison only).
+// Redirect standard output to a file. Reports on standard error: profiles,
+// bytes, load, listing and write seconds, the peak memory the listing added
+// on top of the loaded process, and the process's peak.
 //
 //   tovrin_listing_bench DATABASE.json
 #include "CommandContext.h"
 #include "OutputSink.h"
 #include "ProfileListing.h"
-#include "TextEncoding.h"
+#include "StdoutSink.h"
 
 #include <FakePlatformScope.h>
 #include <NvApi.h>
@@ -18,8 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 // After windows.h.
 #include <psapi.h>
@@ -28,24 +32,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
-
-// Same conversion and the same stdio calls as the real program on a pipe.
-class FileSink : public tovrin::OutputSink {
-public:
-    void writeNarrow(std::string_view bytes) override {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    }
-    void writeWide(std::u16string_view text) override {
-        utf8_.clear();
-        tovrin::appendUtf8(utf8_, text);
-        std::fwrite(utf8_.data(), 1, utf8_.size(), stdout);
-    }
-
-private:
-    std::string utf8_;
-};
 
 #ifdef _WIN32
 // Peak working set so far; Windows can't reset it, so the listing's share is
@@ -104,10 +93,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     useDatabase(argv[1]);
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    tovrin::StdoutSink stdoutSink; // before any output: it sets the stream's mode and buffer
     fake::FakePlatformScope platform;
     platform->addSystemModule(u"nvapi64.dll",
                               {{"nvapi_QueryInterface", fake::exportOf(&nvapi_QueryInterface)}});
@@ -129,13 +115,12 @@ int main(int argc, char** argv) {
     resetPeak();
     const long before = std::max(currentKb(), peakKb()); // the peak where it can't be reset
 
-    FileSink fileSink;
-    tovrin::ToolOutput out(fileSink);
+    tovrin::ToolOutput out(stdoutSink);
     tovrin::CommandContext ctx{out, &session, std::nullopt};
     const auto listOnce = [&] {
         const auto start = std::chrono::steady_clock::now();
         tovrin::enumerateProfiles(ctx);
-        std::fflush(stdout);
+        stdoutSink.flush();
         return seconds(start);
     };
     double listing = listOnce();
@@ -145,24 +130,36 @@ int main(int argc, char** argv) {
     tovrin::ToolOutput capture(captured);
     tovrin::CommandContext captureCtx{capture, &session, std::nullopt};
     tovrin::enumerateProfiles(captureCtx);
-    const auto writeOnce = [&] {
+    const std::string_view bytes = captured.text();
+    const auto writeBlocks = [&] {
         const auto start = std::chrono::steady_clock::now();
-        std::fwrite(captured.text().data(), 1, captured.text().size(), stdout);
+        for (size_t at = 0; at < bytes.size(); at += tovrin::StdoutSink::kBlockBytes) {
+            const size_t block = std::min(tovrin::StdoutSink::kBlockBytes, bytes.size() - at);
+            std::fwrite(bytes.data() + at, 1, block, stdout);
+        }
+        std::fflush(stdout);
+        return seconds(start);
+    };
+    const auto writeOne = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         std::fflush(stdout);
         return seconds(start);
     };
     // Best of three each: the machine is shared and the file cache flushes now and then.
-    double plainWrite = writeOnce();
+    double plainWrite = writeBlocks();
+    double oneWrite = writeOne();
     for (int i = 0; i < 2; ++i) {
         listing = std::min(listing, listOnce());
-        plainWrite = std::min(plainWrite, writeOnce());
+        plainWrite = std::min(plainWrite, writeBlocks());
+        oneWrite = std::min(oneWrite, writeOne());
     }
 
     NvAPI_DRS_DestroySession(session);
     std::fprintf(stderr,
                  "profiles=%u bytes=%zu load_s=%.4f listing_s=%.4f write_s=%.4f "
-                 "listing_added_peak_kb=%ld process_peak_kb=%ld\n",
-                 profiles, captured.text().size(), load, listing, plainWrite, peakDuring - before,
+                 "write_one_s=%.4f listing_added_peak_kb=%ld process_peak_kb=%ld\n",
+                 profiles, bytes.size(), load, listing, plainWrite, oneWrite, peakDuring - before,
                  std::max(loadedPeak, peakKb()));
     return 0;
 }

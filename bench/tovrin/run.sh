@@ -8,6 +8,16 @@
 # Prints two ratios per runtime:
 #   memory: peak at 5,000 profiles / peak at 50 (target <= 1.2)
 #   time:   the listing / writing the same bytes to stdout (target <= 2)
+#
+# The time ratio compares, in one process on a session whose database is
+# already loaded (the load is timed apart, as load_s):
+#   listing: enumerateProfiles through tovrin.exe's own stdout sink, which
+#            hands the C runtime 64 KB blocks (setvbuf 64 KB, binary mode);
+#   write:   the same bytes, captured beforehand, fwrite'n to the same stdout
+#            with the same buffering in the same 64 KB blocks.
+# Both go to a file. The Wine part also times whole runs of tovrin.exe
+# (process start, database load and listing) against write-bytes.exe copying
+# the same bytes to stdout in 64 KB blocks.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build/native}
@@ -22,10 +32,20 @@ for n in 50 5000; do
     "$native/bin/nvsim-sample" "$work/db$n.json" "$n" 3 40
 done
 
+# The bench writes the listing three times, then the plain copies: the first
+# and the last copy must be the same bytes.
+same_copies() { # OUTPUT LOG
+    local bytes
+    bytes=$(field bytes "$2")
+    cmp -s <(head -c "$bytes" "$1") <(tail -c "$bytes" "$1") ||
+        echo "warning: the plain write wrote other bytes than the listing"
+}
+
 echo "== native, in-process simulated driver"
 for n in 50 5000; do
     "$native/bin/tovrin_listing_bench" "$work/db$n.json" >"$work/out$n.txt" 2>"$work/native$n.log"
     cat "$work/native$n.log"
+    same_copies "$work/out$n.txt" "$work/native$n.log"
 done
 added50=$(field listing_added_peak_kb "$work/native50.log")
 added5k=$(field listing_added_peak_kb "$work/native5000.log")
@@ -44,8 +64,10 @@ if [ -x "$windows/bin/tovrin.exe" ] && [ -f "$windows/bin/nvapi64.dll" ] && [ -f
     echo "== under Wine, in-process simulated driver (listing on a loaded session)"
     for n in 50 5000; do
         wine "$windows/bin/tovrin_listing_bench.exe" "Z:${work//\//\\}\\db$n.json" \
-            >"$work/out$n.txt" 2>"$work/winebench$n.log"
-        tr -d '\r' <"$work/winebench$n.log"
+            >"$work/out$n.txt" 2>"$work/winebench$n.log.crlf"
+        tr -d '\r' <"$work/winebench$n.log.crlf" >"$work/winebench$n.log"
+        cat "$work/winebench$n.log"
+        same_copies "$work/out$n.txt" "$work/winebench$n.log"
     done
     added50=$(field listing_added_peak_kb "$work/winebench50.log")
     added5k=$(field listing_added_peak_kb "$work/winebench5000.log")

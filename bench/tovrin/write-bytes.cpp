@@ -1,5 +1,6 @@
 // The plain-write baseline under Wine: copies a file to standard output in
-// binary mode with the same C runtime tovrin.exe uses.
+// binary mode with the same C runtime tovrin.exe uses, with the same stdout
+// buffer and in the same 64 KB blocks as tovrin.exe's stdout sink.
 #include <fcntl.h>
 #include <io.h>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     _setmode(_fileno(stdout), _O_BINARY);
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     std::FILE* in = std::fopen(argv[1], "rb");
     if (!in) {
         std::perror("write-bytes");
