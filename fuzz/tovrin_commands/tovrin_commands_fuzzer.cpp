@@ -165,5 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                    args.back(), u"");
     }
     nvsim::resetForTests();
+    chmod(path.c_str(), 0644);
+    std::remove(path.c_str());
+    std::remove((path + ".saving").c_str());
     return 0;
 }
