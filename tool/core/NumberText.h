@@ -79,7 +79,14 @@ inline constexpr std::array<uint32_t, 256> kSpacedHex = spacedHexTable();
 // " %02x" for each byte; stores one byte more than it keeps, so out needs
 // room for count * 3 + 1. Returns the end of the text.
 inline char* writeSpacedHexBytes(char* out, const uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i, out += 3) {
+    size_t i = 0;
+    for (; count - i >= 4; i += 4, out += 12) {
+        std::memcpy(out, &detail::kSpacedHex[bytes[i]], 4);
+        std::memcpy(out + 3, &detail::kSpacedHex[bytes[i + 1]], 4);
+        std::memcpy(out + 6, &detail::kSpacedHex[bytes[i + 2]], 4);
+        std::memcpy(out + 9, &detail::kSpacedHex[bytes[i + 3]], 4);
+    }
+    for (; i < count; ++i, out += 3) {
         std::memcpy(out, &detail::kSpacedHex[bytes[i]], 4);
     }
     return out;

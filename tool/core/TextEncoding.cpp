@@ -107,12 +107,12 @@ void Utf8Encoder::put(std::u16string_view text) {
     out_.commit(out);
 }
 
-void Utf8Encoder::putTerminated(const char16_t* text, size_t room) {
+void appendUtf8Terminated(OutputBuffer& bytes, const char16_t* text, size_t room) {
     size_t i = 0;
 #if defined(__SSE2__)
-    if (pendingHigh_ == 0) {
+    {
         // Sixteen units at a time while all are ASCII and none ends the text.
-        char* out = out_.room(room);
+        char* out = bytes.room(room);
         const __m128i asciiBits = _mm_set1_epi16(static_cast<short>(0xFF80));
         const __m128i zero = _mm_setzero_si128();
         for (; room - i >= 16; i += 16, out += 16) {
@@ -133,21 +133,21 @@ void Utf8Encoder::putTerminated(const char16_t* text, size_t room) {
             // (all stored before it is kept), or one to encode one by one.
             const unsigned first = static_cast<unsigned>(__builtin_ctz(~plain));
             if ((static_cast<unsigned>(_mm_movemask_epi8(ends)) >> first) & 1) {
-                out_.commit(out + first);
+                bytes.commit(out + first);
                 return;
             }
             i += first;
             out += first;
             break;
         }
-        out_.commit(out);
+        bytes.commit(out);
     }
 #endif
     size_t end = i;
     while (end < room && text[end] != 0) {
         ++end;
     }
-    put(std::u16string_view(text + i, end - i));
+    appendUtf8(bytes, std::u16string_view(text + i, end - i));
 }
 
 void Utf8Encoder::finish() {

@@ -17,9 +17,6 @@ class Utf8Encoder {
 public:
     explicit Utf8Encoder(OutputBuffer& out) : out_(out) {}
     void put(std::u16string_view text);
-    // The text before its first zero unit, which lies within its first room
-    // units (as in a driver record's fixed-size field).
-    void putTerminated(const char16_t* text, size_t room);
     // Ends the text: a high surrogate still waiting for its pair is U+FFFD.
     void finish();
 
@@ -29,6 +26,9 @@ private:
 };
 
 void appendUtf8(OutputBuffer& out, std::u16string_view text);
+// The text before its first zero unit, which lies within its first room
+// units (as in a driver record's fixed-size field).
+void appendUtf8Terminated(OutputBuffer& out, const char16_t* text, size_t room);
 void appendUtf8(std::string& out, std::u16string_view text);
 std::string toUtf8(std::u16string_view text);
 

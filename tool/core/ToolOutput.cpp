@@ -114,13 +114,7 @@ void ToolOutput::reportNvapiError(NvAPI_Status status) {
     printText("\n NVAPI error: %s\n", text);
 }
 
-ToolOutput::Line& ToolOutput::Line::wide(const char16_t* text, size_t room) {
-    if (out_.direct_.bytes) {
-        Utf8Encoder encoder(bytes_);
-        encoder.putTerminated(text, room);
-        encoder.finish();
-        return *this;
-    }
+ToolOutput::Line& ToolOutput::Line::wideToSink(const char16_t* text, size_t room) {
     size_t length = 0;
     while (length < room && text[length] != 0) {
         ++length;

@@ -4,6 +4,7 @@
 
 #include "NumberText.h"
 #include "OutputSink.h"
+#include "TextEncoding.h"
 
 #include <NvApiTypes.h>
 
@@ -79,9 +80,17 @@ public:
             return *this;
         }
         // %s of a wide format; text ends with a zero unit within its first room units.
-        Line& wide(const char16_t* text, size_t room);
+        Line& wide(const char16_t* text, size_t room) {
+            if (out_.direct_.bytes) {
+                appendUtf8Terminated(bytes_, text, room);
+                return *this;
+            }
+            return wideToSink(text, room);
+        }
 
     private:
+        Line& wideToSink(const char16_t* text, size_t room);
+
         ToolOutput& out_;
         OutputBuffer& bytes_;
     };
