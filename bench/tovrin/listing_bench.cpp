@@ -1,5 +1,5 @@
 // enumProfiles on a loaded session, with the simulated driver in process.
-// The database is loaded first and is not timed. Then, best of three each:
+// The database is loaded first and is not timed. Then, best of five each:
 //   listing: enumerateProfiles through tovrin.exe's own standard output
 //            (StdoutSink: binary mode, setvbuf, blocks of kBlockBytes), and
 //            the final flush;
@@ -146,10 +146,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return seconds(start);
     };
-    // Best of three each: the machine is shared and the file cache flushes now and then.
+    // Best of five each, taken in turns: the machine is shared and the file
+    // cache flushes now and then.
     double plainWrite = writeBlocks();
     double oneWrite = writeOne();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         listing = std::min(listing, listOnce());
         plainWrite = std::min(plainWrite, writeBlocks());
         oneWrite = std::min(oneWrite, writeOne());

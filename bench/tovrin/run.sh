@@ -32,8 +32,8 @@ for n in 50 5000; do
     "$native/bin/nvsim-sample" "$work/db$n.json" "$n" 3 40
 done
 
-# The bench writes the listing three times, then the plain copies: the first
-# and the last copy must be the same bytes.
+# The bench writes the listing first and a plain copy last: the two must be
+# the same bytes.
 same_copies() { # OUTPUT LOG
     local bytes
     bytes=$(field bytes "$2")
