@@ -83,6 +83,8 @@ if [ -x "$windows/bin/tovrin.exe" ] && [ -f "$windows/bin/nvapi64.dll" ] && [ -f
         "$native/bin/measure-child" wine "$windows/bin/write-bytes.exe" "Z:${work//\//\\}\\wine$n.txt" \
             >"$work/copy$n.txt" 2>"$work/copy$n.log"
         cmp -s "$work/wine$n.txt" "$work/copy$n.txt" || echo "warning: baseline wrote other bytes"
+        cmp -s "$work/wine$n.txt" <(head -c "$(field bytes "$work/winebench$n.log")" "$work/out$n.txt") ||
+            echo "warning: tovrin.exe listed other bytes than the in-process listing"
         echo "profiles=$n tovrin: $(cat "$work/wine$n.log")  write-bytes: $(cat "$work/copy$n.log")"
     done
     echo "memory ratio, whole process incl. simulated store:  $(ratio "$(field peak_kb "$work/wine5000.log")" "$(field peak_kb "$work/wine50.log")")"

@@ -129,13 +129,7 @@ ToolOutput::Line& ToolOutput::Line::wideToSink(const char16_t* text, size_t room
     return *this;
 }
 
-void ToolOutput::delivered() {
-    if (direct_.bytes) {
-        if (direct_.bytes->size() >= direct_.drainAt) {
-            sink_.drainUtf8();
-        }
-        return;
-    }
+void ToolOutput::handOnScratch() {
     if (scratch_.size() != 0) {
         sink_.writeNarrow(scratch_.view());
         scratch_.clear();

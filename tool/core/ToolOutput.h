@@ -103,8 +103,17 @@ private:
     OutputBuffer& target() {
         return direct_.bytes ? *direct_.bytes : scratch_;
     }
-    // After each print: hands the text on, or lets the sink drain its buffer.
-    void delivered();
+    // After each print: lets the sink drain its buffer, or hands the text on.
+    void delivered() {
+        if (direct_.bytes) {
+            if (direct_.bytes->size() >= direct_.drainAt) {
+                sink_.drainUtf8();
+            }
+            return;
+        }
+        handOnScratch();
+    }
+    void handOnScratch();
 
     OutputSink& sink_;
     OutputSink::Utf8Buffer direct_;
