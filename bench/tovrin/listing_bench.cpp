@@ -7,6 +7,9 @@
 //            standard output with the same buffering in the same block size
 //            (fwrite per block, then fflush);
 //   write_one: the same bytes in one fwrite (for comparison only).
+// Each is timed by the wall clock and by the process's CPU time (user and
+// system: the copy into the file cache counts), which other load on a shared
+// machine leaves mostly alone.
 // Redirect standard output to a file. Reports on standard error: profiles,
 // bytes, load, listing and write seconds, the peak memory the listing added
 // on top of the loaded process, and the process's peak.
@@ -30,6 +33,7 @@
 #endif
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -85,6 +89,41 @@ double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+#ifdef _WIN32
+double cpuSeconds() { // counted in scheduler ticks there: coarse, shown for reference
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) * 1e-7;
+}
+#else
+double
+cpuSeconds() { // user and system time of this process: what other load on the machine leaves alone
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+#endif
+
+// Wall and CPU seconds of one run; the best of several is kept per kind.
+struct Timing {
+    double wall = 1e30;
+    double cpu = 1e30;
+    void keepBest(const Timing& other) {
+        wall = std::min(wall, other.wall);
+        cpu = std::min(cpu, other.cpu);
+    }
+};
+
+template <typename Run> Timing timed(Run&& run) {
+    const double cpuStart = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return {seconds(start), cpuSeconds() - cpuStart};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,12 +157,12 @@ int main(int argc, char** argv) {
     tovrin::ToolOutput out(stdoutSink);
     tovrin::CommandContext ctx{out, &session, std::nullopt};
     const auto listOnce = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        tovrin::enumerateProfiles(ctx);
-        stdoutSink.flush();
-        return seconds(start);
+        return timed([&] {
+            tovrin::enumerateProfiles(ctx);
+            stdoutSink.flush();
+        });
     };
-    double listing = listOnce();
+    Timing listing = listOnce();
     const long peakDuring = peakKb();
 
     tovrin::StringSink captured;
@@ -132,35 +171,36 @@ int main(int argc, char** argv) {
     tovrin::enumerateProfiles(captureCtx);
     const std::string_view bytes = captured.text();
     const auto writeBlocks = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        for (size_t at = 0; at < bytes.size(); at += tovrin::StdoutSink::kBlockBytes) {
-            const size_t block = std::min(tovrin::StdoutSink::kBlockBytes, bytes.size() - at);
-            std::fwrite(bytes.data() + at, 1, block, stdout);
-        }
-        std::fflush(stdout);
-        return seconds(start);
+        return timed([&] {
+            for (size_t at = 0; at < bytes.size(); at += tovrin::StdoutSink::kBlockBytes) {
+                const size_t block = std::min(tovrin::StdoutSink::kBlockBytes, bytes.size() - at);
+                std::fwrite(bytes.data() + at, 1, block, stdout);
+            }
+            std::fflush(stdout);
+        });
     };
     const auto writeOne = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
-        return seconds(start);
+        return timed([&] {
+            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            std::fflush(stdout);
+        });
     };
     // Best of five each, taken in turns: the machine is shared and the file
     // cache flushes now and then.
-    double plainWrite = writeBlocks();
-    double oneWrite = writeOne();
+    Timing plainWrite = writeBlocks();
+    Timing oneWrite = writeOne();
     for (int i = 0; i < 4; ++i) {
-        listing = std::min(listing, listOnce());
-        plainWrite = std::min(plainWrite, writeBlocks());
-        oneWrite = std::min(oneWrite, writeOne());
+        listing.keepBest(listOnce());
+        plainWrite.keepBest(writeBlocks());
+        oneWrite.keepBest(writeOne());
     }
 
     NvAPI_DRS_DestroySession(session);
     std::fprintf(stderr,
                  "profiles=%u bytes=%zu load_s=%.4f listing_s=%.4f write_s=%.4f "
-                 "write_one_s=%.4f listing_added_peak_kb=%ld process_peak_kb=%ld\n",
-                 profiles, bytes.size(), load, listing, plainWrite, oneWrite, peakDuring - before,
-                 std::max(loadedPeak, peakKb()));
+                 "write_one_s=%.4f listing_cpu_s=%.4f write_cpu_s=%.4f "
+                 "listing_added_peak_kb=%ld process_peak_kb=%ld\n",
+                 profiles, bytes.size(), load, listing.wall, plainWrite.wall, oneWrite.wall,
+                 listing.cpu, plainWrite.cpu, peakDuring - before, std::max(loadedPeak, peakKb()));
     return 0;
 }

@@ -7,7 +7,8 @@
 #
 # Prints two ratios per runtime:
 #   memory: peak at 5,000 profiles / peak at 50 (target <= 1.2)
-#   time:   the listing / writing the same bytes to stdout (target <= 2)
+#   time:   the listing / writing the same bytes to stdout (target <= 2), by
+#           the wall clock and, natively, by the process's CPU time too
 #
 # The time ratio compares, in one process on a session whose database is
 # already loaded (the load is timed apart, as load_s):
@@ -53,7 +54,8 @@ peak50=$(field process_peak_kb "$work/native50.log")
 peak5k=$(field process_peak_kb "$work/native5000.log")
 echo "memory ratio, what the listing adds (5000/50):      $(ratio "$added5k" "$added50")  (${added5k} kB / ${added50} kB)"
 echo "memory ratio, whole process incl. simulated store:  $(ratio "$peak5k" "$peak50")  (${peak5k} kB / ${peak50} kB)"
-echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listing_s "$work/native5000.log")" "$(field write_s "$work/native5000.log")")"
+echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listing_s "$work/native5000.log")" "$(field write_s "$work/native5000.log")")  (wall clock)"
+echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listing_cpu_s "$work/native5000.log")" "$(field write_cpu_s "$work/native5000.log")")  (CPU time)"
 
 if [ -x "$windows/bin/tovrin.exe" ] && [ -f "$windows/bin/nvapi64.dll" ] && [ -f "$windows/bin/write-bytes.exe" ]; then
     export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
