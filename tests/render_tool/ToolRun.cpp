@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -38,9 +39,18 @@ ToolResult RunTool(const fs::path& folder, const std::vector<std::string>& args,
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    // The given entries replace inherited ones of the same name.
     std::vector<std::string> envStrings;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        envStrings.emplace_back(*entry);
+        const std::string inherited = *entry;
+        const std::string name = inherited.substr(0, inherited.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : environment) {
+            replaced = replaced || given.compare(0, name.size(), name) == 0;
+        }
+        if (!replaced) {
+            envStrings.push_back(inherited);
+        }
     }
     envStrings.insert(envStrings.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
@@ -93,6 +103,11 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     fs::remove_all(myPath, ignored);
+}
+
+std::vector<std::string> WithoutLeakChecks() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return {std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0"};
 }
 
 std::string ScratchFolder::Write(const std::string& name, const std::string& content) const {

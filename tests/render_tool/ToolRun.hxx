@@ -16,6 +16,19 @@ struct ToolResult {
 ToolResult RunTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment = {});
 
+/// Environment for runs whose point is not leak-freedom: OCCT leaks what it
+/// built of a damaged file, which a leak-checking build would report.
+std::vector<std::string> WithoutLeakChecks();
+
+/// True in a build with AddressSanitizer.
+constexpr bool BuiltWithAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 /// A fresh folder for one test, removed when the object goes.
 class ScratchFolder {
 public:

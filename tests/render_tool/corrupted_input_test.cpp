@@ -39,9 +39,10 @@ TEST(CorruptedInput, DamagedStepFilesNeverCrashTheTool) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         folder.Write("damaged.step", Damaged(sample, seed, 40));
-        const ToolResult result =
-            RunTool(folder.Path(), {"damaged.step", "-o", "damaged.png", "-W", "8", "-H", "8",
-                                    "--plugin", FAKE_IMAGE_PLUGIN});
+        const ToolResult result = RunTool(folder.Path(),
+                                          {"damaged.step", "-o", "damaged.png", "-W", "8", "-H",
+                                           "8", "--plugin", FAKE_IMAGE_PLUGIN},
+                                          WithoutLeakChecks());
         if (result.exitStatus == 0) {
             EXPECT_EQ(result.out, "[1/1] damaged.step -> damaged.png\n");
             EXPECT_TRUE(fs::exists(folder.Path() / "damaged.png"));

@@ -16,6 +16,11 @@ namespace {
 
 /// Why the plug-in built beside the tool cannot serve these tests, or "".
 std::string PluginProblem() {
+    if (BuiltWithAddressSanitizer()) {
+        // Mesa's offscreen library, loaded by dlopen into an instrumented
+        // process, compiles no shaders; the plain build covers these runs.
+        return "no offscreen rendering in a dlopen-loaded plug-in under AddressSanitizer";
+    }
     void* library = ::dlopen(REAL_IMAGE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         return std::string("plug-in not loadable: ") + ::dlerror();
