@@ -17,9 +17,10 @@ namespace {
 /// Why the plug-in built beside the tool cannot serve these tests, or "".
 std::string PluginProblem() {
     if (BuiltWithAddressSanitizer()) {
-        // Mesa's offscreen library, loaded by dlopen into an instrumented
-        // process, compiles no shaders; the plain build covers these runs.
-        return "no offscreen rendering in a dlopen-loaded plug-in under AddressSanitizer";
+        // In this build the plug-in loaded by the tool gets no shader compiled
+        // (linked directly, or with Mesa preloaded, it renders); the plain
+        // build covers these runs.
+        return "no offscreen rendering through the loaded plug-in under AddressSanitizer";
     }
     void* library = ::dlopen(REAL_IMAGE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
