@@ -2,6 +2,7 @@
 
 #include "CameraModel.hxx"
 #include "OffscreenRenderer.hxx"
+#include "RendererPool.hxx"
 
 #include <velmor/ModelPrs_SceneImpl.hxx>
 
@@ -31,7 +32,11 @@ Vec3 ToVec(const internal::ModelData_BaseXYZ<double>& p) {
 
 ModelPrs_ViewPortImpl::ModelPrs_ViewPortImpl() : myState(std::make_unique<State>()) {}
 
-ModelPrs_ViewPortImpl::~ModelPrs_ViewPortImpl() = default;
+ModelPrs_ViewPortImpl::~ModelPrs_ViewPortImpl() {
+    // The renderer outlives the viewport: the next one skips making a context
+    // and compiling its code again.
+    RendererPool::Instance().Give(std::move(myState->renderer));
+}
 
 void ModelPrs_ViewPortImpl::SetAntialiasingMode(int mode) {
     myBackend.myAntialiasingMode = static_cast<ModelPrs_AntialiasingMode>(
@@ -90,7 +95,7 @@ void ModelPrs_ViewPortImpl::FitAll() {
 ModelData_PixMap ModelPrs_ViewPortImpl::GrabToPixMap() {
     myLastError.clear();
     if (!myState->renderer) {
-        myState->renderer = OffscreenRenderer::Create(myLastError);
+        myState->renderer = RendererPool::Instance().Take(myLastError);
         if (!myState->renderer) {
             return ModelData_PixMap();
         }

@@ -192,6 +192,39 @@ bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
     return true;
 }
 
+bool OffscreenRenderer::WarmUp(std::string& error) {
+    auto list = std::make_shared<RenderList>();
+    for (const auto& p : {std::array<float, 3>{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) {
+        list->triangleVertices.push_back({{p[0], p[1], p[2]}, {0, 0, 1}, {128, 128, 128, 255}});
+        list->lineVertices.push_back({{p[0], p[1], p[2]}, {0, 0, 0, 255}});
+        list->bounds.Add(Vec3{p[0], p[1], p[2]});
+    }
+    list->lineVertices.pop_back();
+    list->triangleIndices = {0, 1, 2};
+    FrameSettings settings;
+    settings.width = 16;
+    settings.height = 16;
+    settings.antialiasingMode = 3;
+    CameraModel camera;
+    camera.FitAll(list->bounds, 1.0);
+    PixelImage scratch;
+    const bool drawn = Render(list, camera, settings, scratch, error);
+    myGl->uploaded.reset();
+    return drawn;
+}
+
+bool OffscreenRenderer::Detach() {
+    if (myContext->IsBoundElsewhere()) {
+        return false;
+    }
+    if (myGl->uploaded && myContext->MakeCurrent()) {
+        // An idle renderer keeps no model's vertices.
+        Upload(std::make_shared<RenderList>());
+    }
+    myGl->uploaded.reset();
+    return myContext->Release();
+}
+
 void OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list) {
     if (myGl->uploaded == list) {
         return;

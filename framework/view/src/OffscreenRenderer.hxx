@@ -50,6 +50,16 @@ public:
     bool Render(const std::shared_ptr<const RenderList>& list, const CameraModel& camera,
                 const FrameSettings& settings, PixelImage& image, std::string& error);
 
+    /// Draws a tiny antialiased frame of shaded triangles and lines, so that
+    /// the GL compiles the code of that pipeline now (a large part of the
+    /// first frame's time) rather than during the first real frame.
+    bool WarmUp(std::string& error);
+
+    /// Drops the uploaded list and unbinds the context from the calling
+    /// thread, so the renderer can be used on another one. False when the
+    /// context is bound on another thread (it then cannot move).
+    bool Detach();
+
 private:
     struct GlState;
     OffscreenRenderer(std::unique_ptr<OsMesaContext> context, std::unique_ptr<GlState> gl);

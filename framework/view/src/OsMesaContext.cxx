@@ -45,7 +45,26 @@ bool OsMesaContext::MakeCurrent() {
     if (OSMesaGetCurrentContext() == myContext) {
         return true;
     }
-    return OSMesaMakeCurrent(myContext, myDefaultBuffer.data(), GL_UNSIGNED_BYTE, 1, 1) == GL_TRUE;
+    if (OSMesaMakeCurrent(myContext, myDefaultBuffer.data(), GL_UNSIGNED_BYTE, 1, 1) != GL_TRUE) {
+        return false;
+    }
+    myBoundThread = std::this_thread::get_id();
+    return true;
+}
+
+bool OsMesaContext::Release() {
+    if (IsBoundElsewhere()) {
+        return false;
+    }
+    if (OSMesaGetCurrentContext() == myContext) {
+        OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+    }
+    myBoundThread = std::thread::id();
+    return true;
+}
+
+bool OsMesaContext::IsBoundElsewhere() const {
+    return myBoundThread != std::thread::id() && myBoundThread != std::this_thread::get_id();
 }
 
 } // namespace velmor::internal

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace velmor::internal {
 
@@ -24,11 +25,20 @@ public:
     /// Binds the context to the calling thread.
     bool MakeCurrent();
 
+    /// Unbinds the context from the calling thread, so another thread may
+    /// bind it. False when it is bound on another thread.
+    bool Release();
+
+    /// True while the context is bound on a thread other than the caller's.
+    bool IsBoundElsewhere() const;
+
 private:
     explicit OsMesaContext(OSMesaContext context) : myContext(context) {}
 
     OSMesaContext myContext;
     std::array<std::uint8_t, 4> myDefaultBuffer{};
+    /// Where the context was last bound; empty once released.
+    std::thread::id myBoundThread;
 };
 
 } // namespace velmor::internal

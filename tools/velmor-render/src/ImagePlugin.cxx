@@ -18,6 +18,8 @@ using DeleteParametersFunction = void (*)(void* parameters);
 using SetSizeFunction = void (*)(void* parameters, std::uint32_t value);
 using SetColorFunction = void (*)(void* parameters, void* color);
 using SetFlagFunction = void (*)(void* parameters, std::uint32_t value);
+// Offered by the view library the plug-in draws with; optional.
+using WarmUpFunction = void (*)();
 
 template <class Function> bool Resolve(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(::dlsym(library, name));
@@ -33,6 +35,7 @@ struct ImagePlugin::Functions {
     SetSizeFunction setHeight = nullptr;
     SetColorFunction setBackgroundColor = nullptr;
     SetFlagFunction setShowPMI = nullptr;
+    WarmUpFunction warmUpRenderer = nullptr;
 
     /// Resolves every entry; the name of the first one missing, or null.
     const char* ResolveAll(void* library) {
@@ -62,6 +65,8 @@ struct ImagePlugin::Functions {
                 return entry.name;
             }
         }
+        // Looked up in the plug-in and the libraries it loaded.
+        Resolve(library, "ModelPrs_WarmUpOffscreenRenderer", warmUpRenderer);
         return nullptr;
     }
 };
@@ -132,6 +137,12 @@ void ImagePlugin::Apply(const WriterSettings& settings, Base_Writer& writer) con
         myFunctions->setBackgroundColor(parameters.get(), &color);
     }
     myFunctions->setShowPMI(parameters.get(), settings.showPMI ? 1u : 0u);
+}
+
+void ImagePlugin::WarmUpRenderer() const {
+    if (myFunctions->warmUpRenderer) {
+        myFunctions->warmUpRenderer();
+    }
 }
 
 std::string ProgramFolder() {

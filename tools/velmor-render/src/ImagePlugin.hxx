@@ -39,6 +39,10 @@ public:
     std::shared_ptr<Base_Writer> CreateWriter() const;
     /// Sets the writer's parameters (and so those it shares).
     void Apply(const WriterSettings& settings, Base_Writer& writer) const;
+    /// Prepares the renderer the plug-in draws with (its GL context and
+    /// compiled drawing code) on the calling thread, when the libraries it
+    /// loaded offer that; otherwise does nothing. Blocks until done.
+    void WarmUpRenderer() const;
 
 private:
     struct Functions;

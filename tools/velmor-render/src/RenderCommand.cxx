@@ -104,6 +104,11 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
         PrintError(err, loadError);
         return ExitPluginUnavailable;
     }
+    // The renderer's GL context compiles its drawing code on its first frame:
+    // have that done now, while the model is still being read. Joined before
+    // the plug-in is unloaded.
+    const std::future<void> rendererWarmUp =
+        std::async(std::launch::async, [&plugin] { plugin->WarmUpRenderer(); });
     for (const RenderJob& job : plan.jobs) {
         for (const std::string& output : job.outputs) {
             if (!plugin->IsWritable(output)) {
