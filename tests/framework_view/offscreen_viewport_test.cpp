@@ -1,11 +1,14 @@
 #include "ViewTestSupport.hxx"
 
+#include <velmor/ModelPrs_OffscreenWarmUp.hxx>
 #include <velmor/testsupport/ModelBuilder.hxx>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 namespace velmor {
 namespace {
@@ -169,6 +172,38 @@ TEST(ModelPrs_OffscreenViewPort, PlacementsMoveObjectsInThePicture) {
     ASSERT_FALSE(right.empty());
     // Looking along -Y with Z up, +X points to the picture's left.
     EXPECT_GT(left.front(), right.back());
+}
+
+std::vector<unsigned char> BytesOf(const ModelData_PixMap& map) {
+    return std::vector<unsigned char>(map.PixelData(), map.PixelData() + map.SizeBytes());
+}
+
+// Renderers outlive viewports and may be warmed up on another thread: the
+// picture must not depend on which renderer a viewport got.
+TEST(ModelPrs_OffscreenViewPort, ReusedAndWarmedUpRenderersDrawTheSamePicture) {
+    for (const ModelData_Color& background :
+         {ModelData_Color(1, 1, 1, 1), ModelData_Color(0.2f, 0.3f, 0.4f, 0.5f)}) {
+        RenderOptions options;
+        options.width = 40;
+        options.height = 30;
+        options.antialiasing = 3;
+        options.background = background;
+        const ModelData_PixMap fresh = Render(RedCube(), options);
+        ASSERT_FALSE(fresh.IsNull());
+        const ModelData_PixMap reused = Render(RedCube(), options);
+        ASSERT_FALSE(reused.IsNull());
+        EXPECT_EQ(BytesOf(reused), BytesOf(fresh));
+
+        // A live viewport holds the idle renderer, so the warm-up makes another.
+        ModelPrs_OffscreenViewPort holder;
+        holder.Resize(4, 4);
+        ASSERT_FALSE(holder.GrabToPixMap().IsNull());
+        std::thread(ModelPrs_WarmUpOffscreenRenderer).join();
+        const ModelData_PixMap warmed = Render(RedCube(), options);
+        ASSERT_FALSE(warmed.IsNull());
+        EXPECT_EQ(BytesOf(warmed), BytesOf(fresh));
+        EXPECT_FALSE(holder.GrabToPixMap().IsNull());
+    }
 }
 
 TEST(ModelPrs_OffscreenViewPort, EmptySceneRendersTheBackground) {
