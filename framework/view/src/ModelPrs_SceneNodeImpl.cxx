@@ -5,6 +5,10 @@
 namespace velmor::internal {
 
 bool ModelPrs_SceneNodeImpl::Reaches(const ModelPrs_SceneNodeImpl* node) const {
+    // A node is mostly attached before its children are: no search needed.
+    if (children.empty()) {
+        return this == node;
+    }
     // Iterative, and each shared node is looked at once: graphs may be deep
     // and have many paths to one node.
     std::vector<const ModelPrs_SceneNodeImpl*> pending{this};
