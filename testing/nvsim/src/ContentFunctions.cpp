@@ -2,6 +2,7 @@
 #include "DriverFunctions.h"
 
 #include "DriverState.h"
+#include "DrsCall.h"
 #include "RecordText.h"
 
 #include <NvApiInterfaceIds.h>
@@ -12,26 +13,6 @@
 namespace nvsim {
 
 namespace {
-
-// Shared checks of the calls on one profile: the profile's database and index.
-struct ProfileTarget {
-    NvAPI_Status status = NVAPI_OK;
-    Database* db = nullptr;
-    Profile* profile = nullptr;
-};
-
-ProfileTarget resolveProfile(CallScope& call, NvDRSSessionHandle session,
-                             NvDRSProfileHandle profile) {
-    Session* owner = findSession(call.state(), session);
-    if (!owner) {
-        return {NVAPI_INVALID_HANDLE};
-    }
-    const auto index = profileIndex(call.state(), session, profile);
-    if (!index) {
-        return {NVAPI_INVALID_HANDLE};
-    }
-    return {NVAPI_OK, &owner->db, &owner->db.profiles[*index]};
-}
 
 // Which slice of a list an enumeration call returns, or why none.
 NvAPI_Status enumerationSlice(size_t total, NvU32 startIndex, NvU32 room, size_t& count) {
@@ -67,16 +48,9 @@ void writeValue(const SettingValue& value, SettingType type, NvU32& dword,
 
 NvAPI_Status sim_DRS_CreateApplication(NvDRSSessionHandle session, NvDRSProfileHandle profile,
                                        NVDRS_APPLICATION_V4* application) {
-    CallScope call(nvapi_id::DRS_CreateApplication);
-    if (call.status() != NVAPI_OK) {
-        return call.status();
-    }
-    auto target = resolveProfile(call, session, profile);
-    if (target.status != NVAPI_OK) {
-        return target.status;
-    }
-    if (!application) {
-        return NVAPI_INVALID_ARGUMENT;
+    ProfileCall target(nvapi_id::DRS_CreateApplication, session, profile, {application});
+    if (target.status() != NVAPI_OK) {
+        return target.status();
     }
     if (application->version != NVDRS_APPLICATION_VER_V4) {
         return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
@@ -101,32 +75,25 @@ NvAPI_Status sim_DRS_CreateApplication(NvDRSSessionHandle session, NvDRSProfileH
     app.isMetro = application->isMetro != 0;
     app.isCommandLine = application->isCommandLine != 0;
     // One executable identity belongs to one profile at a time.
-    if (target.db->findApplicationOwner(app)) {
+    if (target.db().findApplicationOwner(app)) {
         return NVAPI_EXECUTABLE_ALREADY_IN_USE;
     }
-    target.profile->applications.push_back(std::move(app));
+    target.profile().applications.push_back(std::move(app));
     return NVAPI_OK;
 }
 
 NvAPI_Status sim_DRS_EnumApplications(NvDRSSessionHandle session, NvDRSProfileHandle profile,
                                       NvU32 startIndex, NvU32* appCount,
                                       NVDRS_APPLICATION_V4* applications) {
-    CallScope call(nvapi_id::DRS_EnumApplications);
-    if (call.status() != NVAPI_OK) {
-        return call.status();
-    }
-    auto target = resolveProfile(call, session, profile);
-    if (target.status != NVAPI_OK) {
-        return target.status;
-    }
-    if (!appCount || !applications) {
-        return NVAPI_INVALID_ARGUMENT;
+    ProfileCall target(nvapi_id::DRS_EnumApplications, session, profile, {appCount, applications});
+    if (target.status() != NVAPI_OK) {
+        return target.status();
     }
     if (applications[0].version != NVDRS_APPLICATION_VER_V4) {
         return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
     }
     size_t count = 0;
-    const auto& list = target.profile->applications;
+    const auto& list = target.profile().applications;
     if (const auto status = enumerationSlice(list.size(), startIndex, *appCount, count);
         status != NVAPI_OK) {
         return status;
@@ -151,16 +118,9 @@ NvAPI_Status sim_DRS_EnumApplications(NvDRSSessionHandle session, NvDRSProfileHa
 
 NvAPI_Status sim_DRS_SetSetting(NvDRSSessionHandle session, NvDRSProfileHandle profile,
                                 NVDRS_SETTING* setting) {
-    CallScope call(nvapi_id::DRS_SetSetting);
-    if (call.status() != NVAPI_OK) {
-        return call.status();
-    }
-    auto target = resolveProfile(call, session, profile);
-    if (target.status != NVAPI_OK) {
-        return target.status;
-    }
-    if (!setting) {
-        return NVAPI_INVALID_ARGUMENT;
+    ProfileCall target(nvapi_id::DRS_SetSetting, session, profile, {setting});
+    if (target.status() != NVAPI_OK) {
+        return target.status();
     }
     if (setting->version != NVDRS_SETTING_VER) {
         return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
@@ -196,11 +156,11 @@ NvAPI_Status sim_DRS_SetSetting(NvDRSSessionHandle session, NvDRSProfileHandle p
     if (!name) {
         return NVAPI_INVALID_ARGUMENT;
     }
-    if (!target.profile->isPredefined &&
-        target.db->predefinedOnlySettings.count(setting->settingId) != 0) {
+    if (!target.profile().isPredefined &&
+        target.db().predefinedOnlySettings.count(setting->settingId) != 0) {
         return NVAPI_INVALID_USER_SETTING;
     }
-    auto& settings = target.profile->settings;
+    auto& settings = target.profile().settings;
     const auto existing = std::find_if(settings.begin(), settings.end(), [&](const Setting& s) {
         return s.id == setting->settingId;
     });
@@ -229,22 +189,15 @@ NvAPI_Status sim_DRS_SetSetting(NvDRSSessionHandle session, NvDRSProfileHandle p
 
 NvAPI_Status sim_DRS_EnumSettings(NvDRSSessionHandle session, NvDRSProfileHandle profile,
                                   NvU32 startIndex, NvU32* settingsCount, NVDRS_SETTING* settings) {
-    CallScope call(nvapi_id::DRS_EnumSettings);
-    if (call.status() != NVAPI_OK) {
-        return call.status();
-    }
-    auto target = resolveProfile(call, session, profile);
-    if (target.status != NVAPI_OK) {
-        return target.status;
-    }
-    if (!settingsCount || !settings) {
-        return NVAPI_INVALID_ARGUMENT;
+    ProfileCall target(nvapi_id::DRS_EnumSettings, session, profile, {settingsCount, settings});
+    if (target.status() != NVAPI_OK) {
+        return target.status();
     }
     if (settings[0].version != NVDRS_SETTING_VER) {
         return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
     }
     size_t count = 0;
-    const auto& list = target.profile->settings;
+    const auto& list = target.profile().settings;
     if (const auto status = enumerationSlice(list.size(), startIndex, *settingsCount, count);
         status != NVAPI_OK) {
         return status;

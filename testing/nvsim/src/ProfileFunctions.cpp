@@ -2,34 +2,18 @@
 #include "DriverFunctions.h"
 
 #include "DriverState.h"
+#include "DrsCall.h"
 #include "RecordText.h"
 
 #include <NvApiInterfaceIds.h>
 
 namespace nvsim {
 
-namespace {
-// Resolves the session of a call, or says why not.
-NvAPI_Status sessionOf(CallScope& call, NvDRSSessionHandle handle, Session*& session,
-                       uint32_t& sessionId) {
-    session = findSession(call.state(), handle, &sessionId);
-    return session ? NVAPI_OK : NVAPI_INVALID_HANDLE;
-}
-} // namespace
-
 NvAPI_Status sim_DRS_CreateProfile(NvDRSSessionHandle session, NVDRS_PROFILE* profileInfo,
                                    NvDRSProfileHandle* profile) {
-    CallScope call(nvapi_id::DRS_CreateProfile);
+    SessionCall call(nvapi_id::DRS_CreateProfile, session, {profileInfo, profile});
     if (call.status() != NVAPI_OK) {
         return call.status();
-    }
-    Session* target = nullptr;
-    uint32_t sessionId = 0;
-    if (const auto status = sessionOf(call, session, target, sessionId); status != NVAPI_OK) {
-        return status;
-    }
-    if (!profileInfo || !profile) {
-        return NVAPI_INVALID_ARGUMENT;
     }
     if (profileInfo->version != NVDRS_PROFILE_VER) {
         return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
@@ -41,79 +25,58 @@ NvAPI_Status sim_DRS_CreateProfile(NvDRSSessionHandle session, NVDRS_PROFILE* pr
     if (name->empty()) {
         return NVAPI_PROFILE_NAME_EMPTY;
     }
-    if (target->db.findProfile(*name)) {
+    if (call.db().findProfile(*name)) {
         return NVAPI_PROFILE_NAME_IN_USE;
     }
     Profile created;
     created.name = *name;
     created.gpuSupport = profileInfo->gpuSupport;
     created.isPredefined = false; // profiles made through the API are the user's
-    target->db.profiles.push_back(std::move(created));
-    *profile = makeProfileHandle(sessionId, target->db.profiles.size() - 1);
+    call.db().profiles.push_back(std::move(created));
+    *profile = makeProfileHandle(call.sessionId(), call.db().profiles.size() - 1);
     return NVAPI_OK;
 }
 
 NvAPI_Status sim_DRS_SetCurrentGlobalProfile(NvDRSSessionHandle session,
                                              const NvAPI_UnicodeString profileName) {
-    CallScope call(nvapi_id::DRS_SetCurrentGlobalProfile);
+    SessionCall call(nvapi_id::DRS_SetCurrentGlobalProfile, session, {profileName});
     if (call.status() != NVAPI_OK) {
         return call.status();
-    }
-    Session* target = nullptr;
-    uint32_t sessionId = 0;
-    if (const auto status = sessionOf(call, session, target, sessionId); status != NVAPI_OK) {
-        return status;
-    }
-    if (!profileName) {
-        return NVAPI_INVALID_ARGUMENT;
     }
     const auto name = readUnicodeField(profileName);
     if (!name) {
         return NVAPI_INVALID_ARGUMENT;
     }
-    const auto index = target->db.findProfile(*name);
+    const auto index = call.db().findProfile(*name);
     if (!index) {
         return NVAPI_PROFILE_NOT_FOUND;
     }
-    target->db.globalProfile = target->db.profiles[*index].name;
+    call.db().globalProfile = call.db().profiles[*index].name;
     return NVAPI_OK;
 }
 
 NvAPI_Status sim_DRS_GetCurrentGlobalProfile(NvDRSSessionHandle session,
                                              NvDRSProfileHandle* profile) {
-    CallScope call(nvapi_id::DRS_GetCurrentGlobalProfile);
+    SessionCall call(nvapi_id::DRS_GetCurrentGlobalProfile, session, {profile});
     if (call.status() != NVAPI_OK) {
         return call.status();
     }
-    Session* target = nullptr;
-    uint32_t sessionId = 0;
-    if (const auto status = sessionOf(call, session, target, sessionId); status != NVAPI_OK) {
-        return status;
-    }
-    if (!profile) {
-        return NVAPI_INVALID_ARGUMENT;
-    }
-    const auto index = target->db.globalProfile.empty()
+    const auto index = call.db().globalProfile.empty()
                            ? std::nullopt
-                           : target->db.findProfile(target->db.globalProfile);
+                           : call.db().findProfile(call.db().globalProfile);
     if (!index) {
         return NVAPI_PROFILE_NOT_FOUND;
     }
-    *profile = makeProfileHandle(sessionId, *index);
+    *profile = makeProfileHandle(call.sessionId(), *index);
     return NVAPI_OK;
 }
 
 NvAPI_Status sim_DRS_GetProfileInfo(NvDRSSessionHandle session, NvDRSProfileHandle profile,
                                     NVDRS_PROFILE* profileInfo) {
-    CallScope call(nvapi_id::DRS_GetProfileInfo);
+    // The pointer is checked before the profile handle.
+    SessionCall call(nvapi_id::DRS_GetProfileInfo, session, {profileInfo});
     if (call.status() != NVAPI_OK) {
         return call.status();
-    }
-    if (!findSession(call.state(), session)) {
-        return NVAPI_INVALID_HANDLE;
-    }
-    if (!profileInfo) {
-        return NVAPI_INVALID_ARGUMENT;
     }
     const auto index = profileIndex(call.state(), session, profile);
     if (!index) {
@@ -122,7 +85,7 @@ NvAPI_Status sim_DRS_GetProfileInfo(NvDRSSessionHandle session, NvDRSProfileHand
     if (profileInfo->version != NVDRS_PROFILE_VER) {
         return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
     }
-    const auto& source = findSession(call.state(), session)->db.profiles[*index];
+    const auto& source = call.db().profiles[*index];
     writeUnicodeField(profileInfo->profileName, source.name);
     profileInfo->gpuSupport = source.gpuSupport;
     profileInfo->isPredefined = source.isPredefined ? 1 : 0;
@@ -134,48 +97,32 @@ NvAPI_Status sim_DRS_GetProfileInfo(NvDRSSessionHandle session, NvDRSProfileHand
 NvAPI_Status sim_DRS_FindProfileByName(NvDRSSessionHandle session,
                                        const NvAPI_UnicodeString profileName,
                                        NvDRSProfileHandle* profile) {
-    CallScope call(nvapi_id::DRS_FindProfileByName);
+    SessionCall call(nvapi_id::DRS_FindProfileByName, session, {profileName, profile});
     if (call.status() != NVAPI_OK) {
         return call.status();
-    }
-    Session* target = nullptr;
-    uint32_t sessionId = 0;
-    if (const auto status = sessionOf(call, session, target, sessionId); status != NVAPI_OK) {
-        return status;
-    }
-    if (!profileName || !profile) {
-        return NVAPI_INVALID_ARGUMENT;
     }
     const auto name = readUnicodeField(profileName);
     if (!name) {
         return NVAPI_INVALID_ARGUMENT;
     }
-    const auto index = target->db.findProfile(*name);
+    const auto index = call.db().findProfile(*name);
     if (!index) {
         return NVAPI_PROFILE_NOT_FOUND;
     }
-    *profile = makeProfileHandle(sessionId, *index);
+    *profile = makeProfileHandle(call.sessionId(), *index);
     return NVAPI_OK;
 }
 
 NvAPI_Status sim_DRS_EnumProfiles(NvDRSSessionHandle session, NvU32 index,
                                   NvDRSProfileHandle* profile) {
-    CallScope call(nvapi_id::DRS_EnumProfiles);
+    SessionCall call(nvapi_id::DRS_EnumProfiles, session, {profile});
     if (call.status() != NVAPI_OK) {
         return call.status();
     }
-    Session* target = nullptr;
-    uint32_t sessionId = 0;
-    if (const auto status = sessionOf(call, session, target, sessionId); status != NVAPI_OK) {
-        return status;
-    }
-    if (!profile) {
-        return NVAPI_INVALID_ARGUMENT;
-    }
-    if (index >= target->db.profiles.size()) {
+    if (index >= call.db().profiles.size()) {
         return NVAPI_END_ENUMERATION;
     }
-    *profile = makeProfileHandle(sessionId, index);
+    *profile = makeProfileHandle(call.sessionId(), index);
     return NVAPI_OK;
 }
 
