@@ -1,40 +1,14 @@
 #include "BareOsMesaDraw.hxx"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
+// The renderer's own GL setup and lit shader, so both sides draw alike.
+#include "ShaderPrograms.hxx"
+
 #include <GL/osmesa.h>
 
 #include <cstddef>
 #include <stdexcept>
 
 namespace {
-
-const char* const VertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uView;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vNormal = mat3(uView) * aNormal;
-    vColor = aColor;
-}
-)";
-
-const char* const FragmentSource = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    const vec3 lightDir = vec3(0.18549556, 0.32461723, 0.92747779);
-    float light = 0.3 + 0.7 * abs(dot(normalize(vNormal), lightDir));
-    fragColor = vec4(vColor.rgb * light, vColor.a);
-}
-)";
 
 GLuint Compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -82,8 +56,9 @@ BareOsMesaDraw::BareOsMesaDraw(std::uint32_t width, std::uint32_t height, int sa
     const auto h = static_cast<GLsizei>(height);
 
     myGl->program = glCreateProgram();
-    glAttachShader(myGl->program, Compile(GL_VERTEX_SHADER, VertexSource));
-    glAttachShader(myGl->program, Compile(GL_FRAGMENT_SHADER, FragmentSource));
+    glAttachShader(myGl->program, Compile(GL_VERTEX_SHADER, velmor::internal::ShadedVertexSource));
+    glAttachShader(myGl->program,
+                   Compile(GL_FRAGMENT_SHADER, velmor::internal::ShadedFragmentSource));
     glLinkProgram(myGl->program);
 
     glGenFramebuffers(1, &myGl->msFbo);

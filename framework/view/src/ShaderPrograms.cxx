@@ -2,8 +2,6 @@
 
 namespace velmor::internal {
 
-namespace {
-
 const char* const ShadedVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,6 +31,8 @@ void main() {
     fragColor = vec4(vColor.rgb * light, 1.0);
 }
 )";
+
+namespace {
 
 const char* const LineVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

@@ -21,6 +21,11 @@ struct ShaderPrograms {
     bool Build(std::string& error);
 };
 
+/// Sources of the lit program, also drawn by the bare-GL benchmark so that
+/// both measure the same shader.
+extern const char* const ShadedVertexSource;
+extern const char* const ShadedFragmentSource;
+
 /// Attribute locations shared by both programs.
 enum ShaderAttribute : GLuint {
     AttributePosition = 0,
