@@ -19,6 +19,16 @@ void fillUnicodeString(NvUnicodeChar* field, std::u16string_view text) {
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), field);
 }
 
+// The last step of every command that changes profiles.
+NvAPI_Status saveSettings(CommandContext& ctx) {
+    ctx.out.printText("\nSaving driver settings...");
+    const NvAPI_Status status = NvAPI_DRS_SaveSettings(*ctx.session);
+    if (status != NVAPI_OK) {
+        ctx.out.reportNvapiError(status);
+    }
+    return status;
+}
+
 } // namespace
 
 void getGlobalProfile(CommandContext& ctx) {
@@ -56,13 +66,7 @@ NvAPI_Status setGlobalProfile(CommandContext& ctx, const std::u16string& name) {
         return status;
     }
     ctx.out.printText("\nGlobal profile set: '%s' ...", toUtf8(name).c_str());
-    ctx.out.printText("\nSaving driver settings...");
-    status = NvAPI_DRS_SaveSettings(*ctx.session);
-    if (status != NVAPI_OK) {
-        ctx.out.reportNvapiError(status);
-        return status;
-    }
-    return NVAPI_OK;
+    return saveSettings(ctx);
 }
 
 NvAPI_Status addJavaApplication(CommandContext& ctx, NvDRSProfileHandle* profile) {
@@ -172,13 +176,7 @@ NvAPI_Status addLarkspinProfile(CommandContext& ctx) {
     ctx.out.printText("\nThe following new profile has been created:\n");
     printProfile(ctx, created);
 
-    ctx.out.printText("\nSaving driver settings...");
-    status = NvAPI_DRS_SaveSettings(*ctx.session);
-    if (status != NVAPI_OK) {
-        ctx.out.reportNvapiError(status);
-        return status;
-    }
-    return NVAPI_OK;
+    return saveSettings(ctx);
 }
 
 } // namespace tovrin
