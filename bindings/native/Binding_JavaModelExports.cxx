@@ -66,6 +66,22 @@ bool ArgumentsPresent(JNIEnv* env, jlong self, jstring path) {
     return true;
 }
 
+// What both methods share: checked arguments, then the path as framework
+// text and the writer, with any C++ failure turned into a Java exception.
+template <class Action>
+jboolean WithWriterAndFile(JNIEnv* env, jlong self, jstring path, Action action) {
+    if (!ArgumentsPresent(env, self, path)) {
+        return JNI_FALSE;
+    }
+    return Binding_JavaGuard(env, [env, self, path, &action]() -> jboolean {
+        const std::optional<Base_UTF16String> file = PathFrom(env, path);
+        if (!file) {
+            return JNI_FALSE;
+        }
+        return action(*Binding_FromHandle<Image_Writer>(self), *file);
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -73,37 +89,24 @@ extern "C" {
 jboolean JNICALL Java_velmor_VelmorImageJNI_Image_1Writer_1TransferFile(JNIEnv* env, jclass,
                                                                         jlong self, jobject,
                                                                         jstring path) {
-    if (!ArgumentsPresent(env, self, path)) {
-        return JNI_FALSE;
-    }
-    return Binding_JavaGuard(env, [env, self, path]() -> jboolean {
-        const std::optional<Base_UTF16String> file = PathFrom(env, path);
-        if (!file) {
-            return JNI_FALSE;
-        }
-        const Binding_TransferResult result =
-            Binding_TransferFile(*Binding_FromHandle<Image_Writer>(self), *file);
-        if (!result.read) {
-            ThrowJavaException(env, Binding_JavaIOException, result.readError.ToUTF8().c_str());
-            return JNI_FALSE;
-        }
-        return result.transferred ? JNI_TRUE : JNI_FALSE;
-    });
+    return WithWriterAndFile(
+        env, self, path, [env](Image_Writer& writer, const Base_UTF16String& file) -> jboolean {
+            const Binding_TransferResult result = Binding_TransferFile(writer, file);
+            if (!result.read) {
+                ThrowJavaException(env, Binding_JavaIOException, result.readError.ToUTF8().c_str());
+                return JNI_FALSE;
+            }
+            return result.transferred ? JNI_TRUE : JNI_FALSE;
+        });
 }
 
 jboolean JNICALL Java_velmor_VelmorImageJNI_Image_1Writer_1WriteFile(JNIEnv* env, jclass,
                                                                      jlong self, jobject,
                                                                      jstring path) {
-    if (!ArgumentsPresent(env, self, path)) {
-        return JNI_FALSE;
-    }
-    return Binding_JavaGuard(env, [env, self, path]() -> jboolean {
-        const std::optional<Base_UTF16String> file = PathFrom(env, path);
-        if (!file) {
-            return JNI_FALSE;
-        }
-        return Binding_FromHandle<Image_Writer>(self)->WriteFile(*file) ? JNI_TRUE : JNI_FALSE;
-    });
+    return WithWriterAndFile(env, self, path,
+                             [](Image_Writer& writer, const Base_UTF16String& file) -> jboolean {
+                                 return writer.WriteFile(file) ? JNI_TRUE : JNI_FALSE;
+                             });
 }
 
 } // extern "C"
