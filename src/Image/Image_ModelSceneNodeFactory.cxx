@@ -152,8 +152,9 @@ bool CreateNodeElementsVisitor::Enter(const ModelData_SceneGraphElement& element
 }
 
 void CreateNodeElementsVisitor::Leave() {
-    // The root stays: a leave without its enter must not pop it.
-    if (parents.size() > 1) {
+    // The traversal pairs every leave with its enter; an unpaired one that
+    // emptied the stack makes CreateGraph answer a null node.
+    if (!parents.empty()) {
         parents.pop_back();
     }
 }

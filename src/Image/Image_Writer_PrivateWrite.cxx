@@ -8,12 +8,13 @@
 #include <TCollection_ExtendedString.hxx>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace velmor {
 namespace internal {
@@ -76,12 +77,17 @@ bool FillBuffer(const ModelData_PixMap& source, Image_AlienPixMap& buffer) {
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) {
-        std::random_device entropy;
+        // A name that differs per process, time and attempt; exclusive
+        // creation settles any clash. (No random device: it may throw.)
+        const auto unique = static_cast<unsigned long long>(::getpid()) * 1000003ull +
+                            static_cast<unsigned long long>(
+                                std::chrono::steady_clock::now().time_since_epoch().count());
         const std::filesystem::path folder = target.parent_path();
         for (int attempt = 0; attempt < 16; ++attempt) {
             const std::filesystem::path candidate =
-                folder / ("." + target.stem().string() + ".tmp" + std::to_string(entropy()) +
-                          target.extension().string());
+                folder /
+                ("." + target.stem().string() + ".tmp" +
+                 std::to_string((unique + attempt) % 1000000007ull) + target.extension().string());
             if (std::FILE* file = std::fopen(candidate.c_str(), "wx")) {
                 std::fclose(file);
                 myPath = candidate;

@@ -177,6 +177,8 @@ TEST(CSharpWriterExports, NullParametersRaiseArgumentNullAndChangeNothing) {
 }
 
 TEST(CSharpWriterExports, DeletingNullDoesNothing) {
+    const auto live = velmor_live_allocations();
     CSharp_velmor_delete_Image_Writer(nullptr);
     CSharp_velmor_delete_Image_WriterParameters(nullptr);
+    EXPECT_EQ(velmor_live_allocations(), live);
 }

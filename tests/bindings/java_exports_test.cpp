@@ -153,7 +153,9 @@ TEST(JavaWriterMethods, UpcastKeepsTheHandleAndNullDeletesDoNothing) {
     EXPECT_EQ(Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SWIGUpcast(jni.Env(), nullptr,
                                                                              parameters.handle),
               parameters.handle);
+    const auto live = velmor_live_allocations();
     Java_velmor_VelmorImageJNI_delete_1Image_1Writer(jni.Env(), nullptr, 0);
     Java_velmor_VelmorImageJNI_delete_1Image_1WriterParameters(jni.Env(), nullptr, 0);
+    EXPECT_EQ(velmor_live_allocations(), live);
     EXPECT_TRUE(jni.calls.empty());
 }
