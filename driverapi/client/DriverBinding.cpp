@@ -35,24 +35,39 @@ template <typename Fn> Fn askDriver(NvApiQueryInterfaceFn query, NvU32 id) {
     return reinterpret_cast<Fn>(query(id));
 }
 
-NvAPI_Status bindDriverLibrary(ModuleHandle module) {
-    auto query = reinterpret_cast<NvApiQueryInterfaceFn>(
+// What a bind finds, published only when the bind succeeds: a failed bind
+// (which frees the module) then leaves nothing pointing into the library,
+// even while another caller's bind of the same library is in use.
+struct DriverFunctions {
+    NvApiQueryInterfaceFn query = nullptr;
+    NvApiInitializeFn initialize = nullptr;
+    NvApiPreCallHookFn preCall = nullptr;
+    NvApiPostCallHookFn postCall = nullptr;
+};
+
+NvAPI_Status bindDriverLibrary(ModuleHandle module, DriverFunctions& found) {
+    found.query = reinterpret_cast<NvApiQueryInterfaceFn>(
         currentPlatform().getProcAddress(module, kNvApiQueryInterfaceExport));
-    if (!query)
+    if (!found.query)
         return NVAPI_ERROR;
-    queryInterface.store(query);
-    auto initialize = askDriver<NvApiInitializeFn>(query, nvapi_id::Initialize);
-    if (!initialize)
+    found.initialize = askDriver<NvApiInitializeFn>(found.query, nvapi_id::Initialize);
+    if (!found.initialize)
         return NVAPI_ERROR;
-    driverInitialize.store(initialize);
-    NvAPI_Status status = initialize();
+    NvAPI_Status status = found.initialize();
     if (status != NVAPI_OK)
         return status;
     // Each hook the driver offers is kept and called on its own.
-    preCallHook.store(askDriver<NvApiPreCallHookFn>(query, nvapi_id::PreCallHook));
-    postCallHook.store(askDriver<NvApiPostCallHookFn>(query, nvapi_id::PostCallHook));
-    clearEntryPointCache();
+    found.preCall = askDriver<NvApiPreCallHookFn>(found.query, nvapi_id::PreCallHook);
+    found.postCall = askDriver<NvApiPostCallHookFn>(found.query, nvapi_id::PostCallHook);
     return NVAPI_OK;
+}
+
+void publish(const DriverFunctions& found) {
+    queryInterface.store(found.query);
+    driverInitialize.store(found.initialize);
+    preCallHook.store(found.preCall);
+    postCallHook.store(found.postCall);
+    clearEntryPointCache();
 }
 } // namespace
 
@@ -62,12 +77,11 @@ NvAPI_Status ensureDriverLibrary() {
     ModuleOwner module(LoadDriverLibrary(u"nvapi64.dll", 0));
     if (!module)
         return NVAPI_LIBRARY_NOT_FOUND;
-    NvAPI_Status status = bindDriverLibrary(module.get());
-    if (status != NVAPI_OK) {
-        // Nothing may point into the library once it is freed.
-        forgetDriverFunctions();
-        return status;
-    }
+    DriverFunctions found;
+    NvAPI_Status status = bindDriverLibrary(module.get(), found);
+    if (status != NVAPI_OK)
+        return status; // the owner frees the module
+    publish(found);
     // Loaded for the rest of the process: nothing unloads it.
     driverModule.store(module.release(), std::memory_order_release);
     return NVAPI_OK;

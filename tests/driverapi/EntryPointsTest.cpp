@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,7 +30,11 @@ struct DriverDouble {
     std::vector<std::string> hookEvents;
 } driver;
 
+// Entry points may resolve their functions from several threads at once.
+std::mutex queriesLock;
+
 void* queryInterface(NvU32 id) {
+    std::lock_guard<std::mutex> lock(queriesLock);
     driver.queries.push_back(id);
     auto found = driver.functions.find(id);
     return found == driver.functions.end() ? nullptr : found->second;

@@ -78,7 +78,13 @@ void StdoutSink::writeConsole([[maybe_unused]] std::u16string_view text) {
 #ifdef _WIN32
     // A console shows "\n" as a line break on its own; no conversion needed.
     while (!text.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size(), 8192));
+        size_t length = std::min<size_t>(text.size(), 8192);
+        // Keep a surrogate pair in one write, so it shows as one character.
+        if (length < text.size() && length > 1 && text[length - 1] >= 0xD800 &&
+            text[length - 1] <= 0xDBFF) {
+            --length;
+        }
+        const DWORD chunk = static_cast<DWORD>(length);
         DWORD written = 0;
         if (!WriteConsoleW(console_, text.data(), chunk, &written, nullptr) || written == 0) {
             return;

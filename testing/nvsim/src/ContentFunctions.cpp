@@ -205,7 +205,8 @@ NvAPI_Status sim_DRS_EnumSettings(NvDRSSessionHandle session, NvDRSProfileHandle
     for (size_t i = 0; i < count; ++i) {
         const auto& source = list[startIndex + i];
         auto& record = settings[i];
-        record.version = NVDRS_SETTING_VER;
+        // Like a driver, the version word is left as the caller set it: only
+        // the first record's, so a caller that passes a record on must set it.
         writeUnicodeField(record.settingName, source.name);
         record.settingId = source.id;
         record.settingType = static_cast<NVDRS_SETTING_TYPE>(source.type);
