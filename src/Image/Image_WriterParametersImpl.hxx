@@ -2,6 +2,8 @@
 #ifndef VELMOR_IMAGE_WRITERPARAMETERSIMPL_HXX
 #define VELMOR_IMAGE_WRITERPARAMETERSIMPL_HXX
 
+#include <Image_Macros.hxx>
+
 #include <velmor/Base_WriterParametersImpl.hxx>
 #include <velmor/ModelData_Color.hxx>
 #include <velmor/ModelData_RepresentationSelector.hxx>
@@ -13,8 +15,10 @@ namespace velmor {
 namespace internal {
 
 /// Settings of the image writer. Lives on the framework heap (zero-filled
-/// before construction) as long as the last handle sharing it.
-class Image_WriterParametersImpl : public Base_WriterParametersImpl {
+/// before construction) as long as the last handle sharing it. Its type is
+/// exported: code holding a Base_WriterParameters asks at run time whether
+/// the implementation is this class.
+class VELMOR_IMAGE_EXPORT Image_WriterParametersImpl : public Base_WriterParametersImpl {
 public:
     /// The display mode value that lets the writer choose.
     static constexpr std::int32_t WriterChoosesDisplayMode = 100;
