@@ -1,5 +1,6 @@
 // Files the importer cannot use: each gives false, one clear line naming the
 // file and the reason, an untouched model, and never a crash.
+#include <velmor/Base_FileName.hxx>
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_ModelReader.hxx>
 #include <velmor/ModelData_Part.hxx>
@@ -118,6 +119,46 @@ TEST_F(ReadErrorTest, NullModelIsRefused) {
     EXPECT_FALSE(reader.Read(Base_UTF16String(path), model));
     EXPECT_EQ(reader.ErrorText().ToUTF8(),
               "Cannot read \"" + path + "\": the target model is null");
+}
+
+TEST_F(ReadErrorTest, NamesThatAreNotUtf8OpenExactlyTheirBytes) {
+    const std::string triangle = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                                 "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid t\n";
+    fs::create_directories(myFolder / "dir\xe9");
+    const struct {
+        const char* file;
+        const char* partName;
+    } rows[] = {
+        {"caf\xe9.stl", "caf\\xE9"},
+        {"dir\xe9/plain.stl", "plain"},
+        {"dir\xe9/caf\xe9.stl", "caf\\xE9"},
+    };
+    ModelData_ModelReader reader;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.partName);
+        ModelData_Model model;
+        const fs::path present = WriteFile(row.file, triangle);
+        ASSERT_TRUE(reader.Read(Base_FileName::FromPath(present), model))
+            << reader.ErrorText().ToUTF8();
+        ASSERT_EQ(model.NumberOfRoots(), 1u);
+        EXPECT_EQ(model.Roots().front().Name().ToUTF8(), row.partName);
+    }
+
+    ModelData_Model model;
+    // The same name spelled in UTF-8 is another file, and messages escape the byte.
+    const fs::path utf8Twin = PathOf("caf\xc3\xa9.stl");
+    EXPECT_FALSE(reader.Read(Base_FileName::FromPath(utf8Twin), model));
+    EXPECT_EQ(reader.ErrorText().ToUTF8(),
+              "Cannot read \"" + utf8Twin.string() + "\": file not found");
+    const fs::path missing = PathOf("gon\xe9.step");
+    EXPECT_FALSE(reader.Read(Base_FileName::FromPath(missing), model));
+    EXPECT_EQ(reader.ErrorText().ToUTF8(),
+              "Cannot read \"" + (myFolder / "gon\\xE9.step").string() + "\": file not found");
+    const fs::path oddExtension = WriteFile("model.st\xe9", "x");
+    EXPECT_FALSE(reader.Read(Base_FileName::FromPath(oddExtension), model));
+    EXPECT_NE(reader.ErrorText().ToUTF8().find("unsupported file extension \".st\\xE9\""),
+              std::string::npos)
+        << reader.ErrorText().ToUTF8();
 }
 
 TEST(ReaderExtensions, SupportedExtensionsIgnoreCase) {

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <dlfcn.h>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,14 +20,7 @@ std::string PluginProblem() {
         // build covers these runs.
         return "no offscreen rendering through the loaded plug-in under AddressSanitizer";
     }
-    void* library = ::dlopen(REAL_IMAGE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        return std::string("plug-in not loadable: ") + ::dlerror();
-    }
-    // The tool sets the writer's parameters through these flat exports.
-    const bool complete = ::dlsym(library, "CSharp_velmor_Image_Writer_Parameters") != nullptr;
-    ::dlclose(library);
-    return complete ? std::string() : "plug-in without its flat parameter exports yet";
+    return std::string();
 }
 
 #define SKIP_WITHOUT_REAL_PLUGIN()                                                                 \

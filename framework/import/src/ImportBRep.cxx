@@ -13,15 +13,11 @@
 
 namespace velmor::internal {
 
-std::string PartNameOfPath(const std::string& path) {
-    return std::filesystem::u8path(path).stem().u8string();
-}
-
 namespace {
 /// True when the file starts like OCCT's B-rep text format: its topology
 /// header within the first lines (a drawable-shape line may come first).
-bool HasBRepHeader(const std::string& path) {
-    std::ifstream file(std::filesystem::u8path(path));
+bool HasBRepHeader(const std::filesystem::path& path) {
+    std::ifstream file(path);
     std::string line;
     for (int i = 0; i < 4 && std::getline(file, line); ++i) {
         if (line.rfind("CASCADE Topology V", 0) == 0) {
@@ -32,11 +28,11 @@ bool HasBRepHeader(const std::string& path) {
 }
 } // namespace
 
-ImportResult ImportBRep(const std::string& path) {
+ImportResult ImportBRep(const ImportFile& file) {
     ImportResult result;
     TopoDS_Shape shape;
     bool read = false;
-    if (!HasBRepHeader(path)) {
+    if (!HasBRepHeader(file.path)) {
         result.error = "malformed BREP file";
         return result;
     }
@@ -46,7 +42,7 @@ ImportResult ImportBRep(const std::string& path) {
         // made after this point: RAII that must run lives outside the block.
         OCC_CATCH_SIGNALS
         BRep_Builder builder;
-        read = BRepTools::Read(shape, path.c_str(), builder);
+        read = BRepTools::Read(shape, file.occtName.Get().c_str(), builder);
     } catch (const Standard_Failure&) {
         read = false;
     }
@@ -55,7 +51,7 @@ ImportResult ImportBRep(const std::string& path) {
     } else if (!HasGeometry(shape)) {
         result.error = "no geometry in the file";
     } else {
-        result.roots.push_back(MakeBRepPart(shape, Base_UTF16String(PartNameOfPath(path))));
+        result.roots.push_back(MakeBRepPart(shape, file.stemName));
     }
     return result;
 }

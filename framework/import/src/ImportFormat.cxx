@@ -1,58 +1,59 @@
 #include "ImportFormat.hxx"
 
+#include <velmor/Base_FileName.hxx>
+
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 namespace velmor::internal {
 
-namespace {
-struct ExtensionRow {
-    const char* extension;
-    ImportFormat format;
-};
-
-constexpr ExtensionRow ExtensionTable[] = {
-    {".step", ImportFormat::Step}, {".stp", ImportFormat::Step},  {".iges", ImportFormat::Iges},
-    {".igs", ImportFormat::Iges},  {".brep", ImportFormat::BRep}, {".rle", ImportFormat::BRep},
-    {".stl", ImportFormat::Stl},
-};
-} // namespace
-
-std::string ExtensionOfPath(const std::string& path) {
-    return std::filesystem::u8path(path).extension().string();
+const std::vector<ImportFormatRow>& ImportFormatTable() {
+    static const std::vector<ImportFormatRow> theTable = {
+        {ImportFormat::Step, "STEP", {".step", ".stp"}},
+        {ImportFormat::Iges, "IGES", {".iges", ".igs"}},
+        {ImportFormat::BRep, "BREP", {".brep", ".rle"}},
+        {ImportFormat::Stl, "STL", {".stl"}},
+    };
+    return theTable;
 }
 
-ImportFormat FormatOfPath(const std::string& path) {
-    std::string extension = ExtensionOfPath(path);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const ExtensionRow& row : ExtensionTable) {
-        if (extension == row.extension) {
-            return row.format;
+ImportFormat FormatOfExtension(const std::string& extension) {
+    std::string lower = extension;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
+    });
+    for (const ImportFormatRow& row : ImportFormatTable()) {
+        for (const char* known : row.extensions) {
+            if (lower == known) {
+                return row.format;
+            }
         }
     }
     return ImportFormat::Unknown;
 }
 
+std::string ExtensionOfPath(const std::filesystem::path& path) {
+    return Base_FileName::ToDisplayText(Base_FileName::FromPath(path.extension()));
+}
+
 const char* FormatName(ImportFormat format) {
-    switch (format) {
-    case ImportFormat::Step:
-        return "STEP";
-    case ImportFormat::Iges:
-        return "IGES";
-    case ImportFormat::BRep:
-        return "BREP";
-    case ImportFormat::Stl:
-        return "STL";
-    case ImportFormat::Unknown:
-        break;
+    for (const ImportFormatRow& row : ImportFormatTable()) {
+        if (row.format == format) {
+            return row.name;
+        }
     }
     return "unknown";
 }
 
-const char* SupportedExtensionsText() {
-    return ".step, .stp, .iges, .igs, .brep, .rle, .stl";
+std::string SupportedExtensionsText() {
+    std::string text;
+    for (const ImportFormatRow& row : ImportFormatTable()) {
+        for (const char* extension : row.extensions) {
+            text += text.empty() ? "" : ", ";
+            text += extension;
+        }
+    }
+    return text;
 }
 
 } // namespace velmor::internal

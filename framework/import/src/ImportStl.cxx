@@ -32,7 +32,7 @@ ModelData_PolyTriangleSet TriangleSetOf(const Poly_Triangulation& mesh) {
 }
 } // namespace
 
-ImportResult ImportStl(const std::string& path) {
+ImportResult ImportStl(const ImportFile& file) {
     ImportResult result;
     Handle(Poly_Triangulation) mesh;
     QuietMessenger quiet;
@@ -40,7 +40,7 @@ ImportResult ImportStl(const std::string& path) {
         // A fault jumps back here and skips the destructors of what the block
         // made after this point: RAII that must run lives outside the block.
         OCC_CATCH_SIGNALS
-        mesh = RWStl::ReadFile(path.c_str());
+        mesh = RWStl::ReadFile(file.occtName.Get().c_str());
     } catch (const Standard_Failure&) {
         mesh.Nullify();
     }
@@ -50,7 +50,7 @@ ImportResult ImportStl(const std::string& path) {
         result.error = "no triangles could be read from the STL file";
         return result;
     }
-    ModelData_Part part{Base_UTF16String(PartNameOfPath(path))};
+    ModelData_Part part{file.stemName};
     part.SetPolyRepresentation(ModelData_RM_FinePoly,
                                ModelData_PolyRepresentation(TriangleSetOf(*mesh)));
     result.roots.push_back(part);

@@ -1,5 +1,6 @@
 #include "Importers.hxx"
 #include "QuietMessenger.hxx"
+#include "TranslatorLock.hxx"
 #include "XdeModelBuilder.hxx"
 
 #include <IGESCAFControl_Reader.hxx>
@@ -52,15 +53,17 @@ std::optional<std::string> ReadIges(const std::string& path, Handle(TDocStd_Docu
 }
 } // namespace
 
-ImportResult ImportXde(ImportFormat format, const std::string& path) {
+ImportResult ImportXde(ImportFormat format, const ImportFile& file) {
     ImportResult result;
     QuietMessenger quiet;
+    const std::unique_lock<std::mutex> translatorLock = LockSharedTranslators();
     try {
         // A fault jumps back here and skips the destructors of what the block
         // made after this point: RAII that must run lives outside the block.
         OCC_CATCH_SIGNALS
         Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
-        result.error = format == ImportFormat::Step ? ReadStep(path, doc) : ReadIges(path, doc);
+        result.error = format == ImportFormat::Step ? ReadStep(file.occtName.Get(), doc)
+                                                    : ReadIges(file.occtName.Get(), doc);
         if (!result.error) {
             result.roots = XdeModelBuilder(XCAFDoc_DocumentTool::ShapeTool(doc->Main())).Roots();
             if (result.roots.empty()) {

@@ -3,14 +3,30 @@
 #define VELMOR_IMPORT_IMPORTERS_HXX
 
 #include "ImportFormat.hxx"
+#include "OcctFileName.hxx"
 
+#include <velmor/Base_UTF16String.hxx>
 #include <velmor/ModelData_SceneGraphElement.hxx>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velmor::internal {
+
+/// The file being read, spelled for each consumer.
+struct ImportFile {
+    explicit ImportFile(const Base_UTF16String& name);
+
+    /// For C++ streams and std::filesystem: exactly the name's bytes.
+    std::filesystem::path path;
+    /// For OCCT's char* file functions.
+    OcctFileName occtName;
+    /// Name of a part read from a single-shape file: the file name's stem,
+    /// bytes that are not UTF-8 shown as \xHH.
+    Base_UTF16String stemName;
+};
 
 /// Roots read from a file, or the reason they could not be.
 struct ImportResult {
@@ -20,14 +36,11 @@ struct ImportResult {
 };
 
 /// STEP or IGES through an XDE document (assembly structure and names).
-ImportResult ImportXde(ImportFormat format, const std::string& path);
+ImportResult ImportXde(ImportFormat format, const ImportFile& file);
 /// OCCT's native B-rep format.
-ImportResult ImportBRep(const std::string& path);
+ImportResult ImportBRep(const ImportFile& file);
 /// ASCII or binary STL as a poly representation.
-ImportResult ImportStl(const std::string& path);
-
-/// Name of a part read from a single-shape file: the file name's stem.
-std::string PartNameOfPath(const std::string& path);
+ImportResult ImportStl(const ImportFile& file);
 
 } // namespace velmor::internal
 

@@ -2,6 +2,7 @@
 
 #include "Importers.hxx"
 
+#include <velmor/Base_FileName.hxx>
 #include <velmor/ModelData_Model.hxx>
 
 #include <filesystem>
@@ -12,12 +13,15 @@ namespace velmor {
 
 using namespace internal;
 
+ImportFile::ImportFile(const Base_UTF16String& name)
+    : path(Base_FileName::ToPath(name)), occtName(name),
+      stemName(Base_FileName::ToDisplayText(Base_FileName::FromPath(path.stem()))) {}
+
 namespace {
 /// Why path cannot be opened for reading, or nothing when it can.
-std::optional<std::string> AccessProblem(const std::string& path) {
-    const std::filesystem::path file = std::filesystem::u8path(path);
+std::optional<std::string> AccessProblem(const std::filesystem::path& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         return std::string("file not found");
     }
@@ -27,58 +31,72 @@ std::optional<std::string> AccessProblem(const std::string& path) {
     if (status.type() != std::filesystem::file_type::regular) {
         return std::string("not a regular file");
     }
-    if (!std::ifstream(file, std::ios::binary).is_open()) {
+    if (!std::ifstream(path, std::ios::binary).is_open()) {
         return std::string("the file cannot be opened for reading");
     }
     return std::nullopt;
 }
 
-std::string UnsupportedExtensionText(const std::string& path) {
-    const std::string extension = ExtensionOfPath(path);
+std::string UnsupportedExtensionText(const std::string& extension) {
     const std::string what = extension.empty() ? std::string("no file extension")
                                                : "unsupported file extension \"" + extension + "\"";
     return what + " (supported: " + SupportedExtensionsText() + ")";
 }
 
-ImportResult Import(ImportFormat format, const std::string& path) {
+ImportResult Import(ImportFormat format, const ImportFile& file) {
     switch (format) {
     case ImportFormat::Step:
     case ImportFormat::Iges:
-        return ImportXde(format, path);
+        return ImportXde(format, file);
     case ImportFormat::BRep:
-        return ImportBRep(path);
+        return ImportBRep(file);
     case ImportFormat::Stl:
-        return ImportStl(path);
+        return ImportStl(file);
     case ImportFormat::Unknown:
         break;
     }
     ImportResult result;
-    result.error = UnsupportedExtensionText(path);
+    result.error = "no reader for this format";
     return result;
 }
 } // namespace
 
 bool ModelData_ModelReader::IsSupported(const Base_UTF16String& path) {
-    return FormatOfPath(path.ToUTF8()) != ImportFormat::Unknown;
+    return FormatOfExtension(ExtensionOfPath(Base_FileName::ToPath(path))) != ImportFormat::Unknown;
+}
+
+std::vector<ModelData_ModelReader::SupportedFormat> ModelData_ModelReader::SupportedFormats() {
+    std::vector<SupportedFormat> formats;
+    for (const ImportFormatRow& row : ImportFormatTable()) {
+        SupportedFormat format;
+        format.name = Base_UTF16String(row.name);
+        for (const char* extension : row.extensions) {
+            format.extensions.emplace_back(extension);
+        }
+        formats.push_back(std::move(format));
+    }
+    return formats;
 }
 
 bool ModelData_ModelReader::Read(const Base_UTF16String& path, ModelData_Model& model) {
-    const std::string utf8Path = path.ToUTF8();
+    const ImportFile file(path);
     auto fail = [&](const std::string& reason) {
-        myErrorText = Base_UTF16String("Cannot read \"" + utf8Path + "\": " + reason);
+        myErrorText = Base_UTF16String("Cannot read \"" + Base_FileName::ToDisplayText(path) +
+                                       "\": " + reason);
         return false;
     };
     if (model.IsNull()) {
         return fail("the target model is null");
     }
-    if (const std::optional<std::string> problem = AccessProblem(utf8Path)) {
+    if (const std::optional<std::string> problem = AccessProblem(file.path)) {
         return fail(*problem);
     }
-    const ImportFormat format = FormatOfPath(utf8Path);
+    const std::string extension = ExtensionOfPath(file.path);
+    const ImportFormat format = FormatOfExtension(extension);
     if (format == ImportFormat::Unknown) {
-        return fail(UnsupportedExtensionText(utf8Path));
+        return fail(UnsupportedExtensionText(extension));
     }
-    ImportResult result = Import(format, utf8Path);
+    ImportResult result = Import(format, file);
     if (result.error) {
         return fail(*result.error);
     }

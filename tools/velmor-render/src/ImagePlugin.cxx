@@ -1,9 +1,15 @@
 #include "ImagePlugin.hxx"
 
+#include <Image_ConverterExportedFactory.hxx>
+#include <Image_WriterParameters.hxx>
+
 #include <velmor/Base_FileFormatRecognizer.hxx>
+#include <velmor/ModelPrs_OffscreenWarmUp.hxx>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <new>
 
 #include <dlfcn.h>
 
@@ -11,99 +17,89 @@ namespace velmor::render {
 
 namespace {
 using CreateFactoryFunction = internal::Base_ConverterExportedFactory* (*)();
-// The plug-in's flat C exports over Image_Writer::Parameters(): plain
-// symbols, so a program that loads the plug-in at run time can reach them.
-using WriterParametersFunction = void* (*)(void* writer);
-using DeleteParametersFunction = void (*)(void* parameters);
-using SetSizeFunction = void (*)(void* parameters, std::uint32_t value);
-using SetColorFunction = void (*)(void* parameters, void* color);
-using SetFlagFunction = void (*)(void* parameters, std::uint32_t value);
-// Offered by the view library the plug-in draws with; optional.
-using WarmUpFunction = void (*)();
 
-template <class Function> bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
+/// The factory of entry, or null and why. The entry is extern "C" but may
+/// throw (std::bad_alloc when memory runs out): nothing leaves this call.
+std::unique_ptr<internal::Base_ConverterExportedFactory>
+MakeFactory(CreateFactoryFunction entry, const std::string& name, std::string& error) {
+    std::unique_ptr<internal::Base_ConverterExportedFactory> factory;
+    try {
+        factory.reset(entry());
+    } catch (const std::bad_alloc&) {
+        error = "the image writer plug-in " + name + " ran out of memory making its factory";
+        return nullptr;
+    } catch (const std::exception& failure) {
+        error =
+            "the image writer plug-in " + name + " failed making its factory: " + failure.what();
+        return nullptr;
+    } catch (...) {
+        error = "the image writer plug-in " + name + " failed making its factory";
+        return nullptr;
+    }
+    if (!factory) {
+        error = "the image writer plug-in " + name + " made no converter factory";
+    }
+    return factory;
 }
 } // namespace
 
-struct ImagePlugin::Functions {
-    CreateFactoryFunction createFactory = nullptr;
-    WriterParametersFunction writerParameters = nullptr;
-    DeleteParametersFunction deleteParameters = nullptr;
-    SetSizeFunction setWidth = nullptr;
-    SetSizeFunction setHeight = nullptr;
-    SetColorFunction setBackgroundColor = nullptr;
-    SetFlagFunction setShowPMI = nullptr;
-    WarmUpFunction warmUpRenderer = nullptr;
+void LoadedLibraryTraits::Close(void* library) noexcept {
+    ::dlclose(library);
+}
 
-    /// Resolves every entry; the name of the first one missing, or null.
-    const char* ResolveAll(void* library) {
-        if (!Resolve(library, "CreateConverterFactory", createFactory)) {
-            return "CreateConverterFactory";
-        }
-        const struct {
-            const char* name;
-            bool resolved;
-        } entries[] = {
-            {"CSharp_velmor_Image_Writer_Parameters",
-             Resolve(library, "CSharp_velmor_Image_Writer_Parameters", writerParameters)},
-            {"CSharp_velmor_delete_Image_WriterParameters",
-             Resolve(library, "CSharp_velmor_delete_Image_WriterParameters", deleteParameters)},
-            {"CSharp_velmor_Image_WriterParameters_SetWidth",
-             Resolve(library, "CSharp_velmor_Image_WriterParameters_SetWidth", setWidth)},
-            {"CSharp_velmor_Image_WriterParameters_SetHeight",
-             Resolve(library, "CSharp_velmor_Image_WriterParameters_SetHeight", setHeight)},
-            {"CSharp_velmor_Image_WriterParameters_SetBackgroundColor",
-             Resolve(library, "CSharp_velmor_Image_WriterParameters_SetBackgroundColor",
-                     setBackgroundColor)},
-            {"CSharp_velmor_Image_WriterParameters_SetShowPMI",
-             Resolve(library, "CSharp_velmor_Image_WriterParameters_SetShowPMI", setShowPMI)},
-        };
-        for (const auto& entry : entries) {
-            if (!entry.resolved) {
-                return entry.name;
-            }
-        }
-        // Looked up in the plug-in and the libraries it loaded.
-        Resolve(library, "ModelPrs_WarmUpOffscreenRenderer", warmUpRenderer);
+std::unique_ptr<ImagePlugin> ImagePlugin::Linked(std::string& error) {
+    const std::string name = "linked into velmor-render";
+    std::unique_ptr<internal::Base_ConverterExportedFactory> factory = MakeFactory(
+        []() -> internal::Base_ConverterExportedFactory* { return ::CreateConverterFactory(); },
+        name, error);
+    if (!factory) {
         return nullptr;
     }
-};
+    return std::unique_ptr<ImagePlugin>(new ImagePlugin(name, LoadedLibrary(), std::move(factory),
+                                                        &ModelPrs_WarmUpOffscreenRenderer));
+}
 
 std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::string& error) {
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
+    LoadedLibrary library(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library) {
         const char* reason = ::dlerror();
         error = "cannot load the image writer plug-in \"" + path +
                 "\": " + (reason ? reason : "unknown reason");
         return nullptr;
     }
-    auto functions = std::make_unique<Functions>();
-    if (const char* missing = functions->ResolveAll(library)) {
-        ::dlclose(library);
-        error = "\"" + path + "\" is not an image writer plug-in: it does not export " + missing;
+    const auto entry =
+        reinterpret_cast<CreateFactoryFunction>(::dlsym(library.Get(), "CreateConverterFactory"));
+    if (entry == nullptr) {
+        error = "\"" + path +
+                "\" is not an image writer plug-in: it does not export CreateConverterFactory";
         return nullptr;
     }
-    std::unique_ptr<ImagePlugin> plugin(new ImagePlugin(library, std::move(functions)));
-    plugin->myFactory.reset(plugin->myFunctions->createFactory());
-    if (!plugin->myFactory) {
-        error = "the image writer plug-in \"" + path + "\" made no converter factory";
+    const std::string name = "\"" + path + "\"";
+    std::unique_ptr<internal::Base_ConverterExportedFactory> factory =
+        MakeFactory(entry, name, error);
+    if (!factory) {
         return nullptr;
     }
-    return plugin;
+    // Offered by the view library a real plug-in draws with (looked up in the
+    // plug-in and the libraries it loaded); a stand-in may have none.
+    const auto warmUp = reinterpret_cast<WarmUpFunction>(
+        ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRenderer"));
+    return std::unique_ptr<ImagePlugin>(
+        new ImagePlugin(name, std::move(library), std::move(factory), warmUp));
 }
 
-ImagePlugin::ImagePlugin(void* library, std::unique_ptr<Functions> functions)
-    : myLibrary(library), myFunctions(std::move(functions)) {}
+ImagePlugin::ImagePlugin(std::string name, LoadedLibrary library,
+                         std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
+                         WarmUpFunction warmUp)
+    : myName(std::move(name)), myLibrary(std::move(library)), myFactory(std::move(factory)),
+      myWarmUp(warmUp) {}
 
 ImagePlugin::~ImagePlugin() {
     myFactory.reset(); // its code lives in the library
-    ::dlclose(myLibrary);
 }
 
-bool ImagePlugin::IsWritable(const std::string& name) const {
-    return myFactory->IsWritable(Base_UTF16String(name));
+bool ImagePlugin::IsWritable(const Base_UTF16String& name) const {
+    return myFactory->IsWritable(name);
 }
 
 std::string ImagePlugin::WriteExtensionsText() const {
@@ -118,48 +114,46 @@ std::string ImagePlugin::WriteExtensionsText() const {
     return text;
 }
 
-std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter() const {
-    return myFactory->CreateWriter();
-}
-
-void ImagePlugin::Apply(const WriterSettings& settings, Base_Writer& writer) const {
-    // A parameters handle sharing the writer's; released on every path.
-    const std::unique_ptr<void, DeleteParametersFunction> parameters(
-        myFunctions->writerParameters(&writer), myFunctions->deleteParameters);
+std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& settings,
+                                                       std::string& error) const {
+    Image_WriterParameters parameters;
     if (settings.width) {
-        myFunctions->setWidth(parameters.get(), *settings.width);
+        parameters.SetWidth(*settings.width);
     }
     if (settings.height) {
-        myFunctions->setHeight(parameters.get(), *settings.height);
+        parameters.SetHeight(*settings.height);
     }
     if (settings.background) {
-        ModelData_Color color = *settings.background;
-        myFunctions->setBackgroundColor(parameters.get(), &color);
+        parameters.SetBackgroundColor(*settings.background);
     }
-    myFunctions->setShowPMI(parameters.get(), settings.showPMI ? 1u : 0u);
+    parameters.SetShowPMI(settings.showPMI);
+    if (!myFactory->SetWriterParameters(parameters)) {
+        error = myName + " is not an image writer plug-in: it does not take image writer "
+                         "parameters";
+        return nullptr;
+    }
+    std::shared_ptr<Base_Writer> writer = myFactory->CreateWriter();
+    if (!writer) {
+        error = "the image writer plug-in " + myName + " made no writer";
+    }
+    return writer;
 }
 
 void ImagePlugin::WarmUpRenderer() const {
-    if (myFunctions->warmUpRenderer) {
-        myFunctions->warmUpRenderer();
+    if (myWarmUp != nullptr) {
+        myWarmUp();
     }
+}
+
+std::string PluginPathFromEnvironment() {
+    const char* fromEnvironment = std::getenv("VELMOR_IMAGE_PLUGIN");
+    return fromEnvironment != nullptr ? std::string(fromEnvironment) : std::string();
 }
 
 std::string ProgramFolder() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string(".") : program.parent_path().string();
-}
-
-std::string DefaultPluginPath() {
-    if (const char* fromEnvironment = std::getenv("VELMOR_IMAGE_PLUGIN")) {
-        if (*fromEnvironment != '\0') {
-            return fromEnvironment;
-        }
-    }
-    return (std::filesystem::path(ProgramFolder()) / ".." / "lib" / "libVelmorImage.so")
-        .lexically_normal()
-        .string();
 }
 
 } // namespace velmor::render

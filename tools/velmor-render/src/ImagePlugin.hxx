@@ -1,7 +1,10 @@
-// The image writer plug-in, loaded at run time the way the framework loads
-// converters: by path, through its CreateConverterFactory entry point.
+// The image writer plug-in, reached the way the framework reaches converters:
+// through its CreateConverterFactory entry, either the one this program is
+// linked with or that of another build loaded from a path.
 #ifndef VELMOR_RENDER_IMAGEPLUGIN_HXX
 #define VELMOR_RENDER_IMAGEPLUGIN_HXX
+
+#include "UniqueOwner.hxx"
 
 #include <velmor/Base_ConverterExportedFactory.hxx>
 #include <velmor/ModelData_Color.hxx>
@@ -21,41 +24,55 @@ struct WriterSettings {
     bool showPMI = false;
 };
 
-/// Owns the loaded library and the factory it made. The factory is destroyed
-/// before the library is unloaded; writers must not outlive this object.
+struct LoadedLibraryTraits {
+    static void* Empty() noexcept { return nullptr; }
+    static void Close(void* library) noexcept;
+};
+/// A library loaded with dlopen.
+using LoadedLibrary = UniqueOwner<void*, LoadedLibraryTraits>;
+
+/// Owns the converter factory (and the library it came from, when loaded).
+/// The factory goes before the library; writers must not outlive this object.
 class ImagePlugin {
 public:
-    /// Loads the library at path; null and a one-line reason on failure.
+    /// The plug-in linked into this program; null and a one-line reason on
+    /// failure.
+    static std::unique_ptr<ImagePlugin> Linked(std::string& error);
+    /// Another build of the plug-in, loaded from path; null and a one-line
+    /// reason on failure.
     static std::unique_ptr<ImagePlugin> Load(const std::string& path, std::string& error);
     ~ImagePlugin();
     ImagePlugin(const ImagePlugin&) = delete;
     ImagePlugin& operator=(const ImagePlugin&) = delete;
 
     /// True when the plug-in writes files named like name.
-    bool IsWritable(const std::string& name) const;
+    bool IsWritable(const Base_UTF16String& name) const;
     /// The picture extensions the plug-in writes, as ".png, .jpg, ...".
     std::string WriteExtensionsText() const;
-    /// A new writer sharing the factory's parameters.
-    std::shared_ptr<Base_Writer> CreateWriter() const;
-    /// Sets the writer's parameters (and so those it shares).
-    void Apply(const WriterSettings& settings, Base_Writer& writer) const;
+    /// A new writer with settings applied; null and a one-line reason when
+    /// the plug-in refuses them.
+    std::shared_ptr<Base_Writer> CreateWriter(const WriterSettings& settings,
+                                              std::string& error) const;
     /// Prepares the renderer the plug-in draws with (its GL context and
-    /// compiled drawing code) on the calling thread, when the libraries it
-    /// loaded offer that; otherwise does nothing. Blocks until done.
+    /// compiled drawing code) on the calling thread, when the plug-in's
+    /// libraries offer that; otherwise does nothing. Blocks until done.
     void WarmUpRenderer() const;
 
 private:
-    struct Functions;
-    ImagePlugin(void* library, std::unique_ptr<Functions> functions);
+    using WarmUpFunction = void (*)();
+    ImagePlugin(std::string name, LoadedLibrary library,
+                std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
+                WarmUpFunction warmUp);
 
-    void* myLibrary;
-    std::unique_ptr<Functions> myFunctions;
+    std::string myName;
+    LoadedLibrary myLibrary;
     std::unique_ptr<internal::Base_ConverterExportedFactory> myFactory;
+    WarmUpFunction myWarmUp;
 };
 
-/// Where the plug-in is looked for: the VELMOR_IMAGE_PLUGIN environment
-/// variable when set, else libVelmorImage.so in ../lib beside this program.
-std::string DefaultPluginPath();
+/// The plug-in named by the VELMOR_IMAGE_PLUGIN environment variable, or ""
+/// for the linked one.
+std::string PluginPathFromEnvironment();
 
 /// The folder of this program's executable.
 std::string ProgramFolder();

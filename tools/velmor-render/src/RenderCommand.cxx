@@ -91,13 +91,16 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
         return ExitUsage;
     }
 
-    // The plug-in loads (its libraries are large) while the first model is read.
+    // A plug-in loaded from a path (its libraries are large) loads while the
+    // first model is read.
     std::string loadError;
     const std::string pluginPath =
-        options.pluginPath.empty() ? DefaultPluginPath() : options.pluginPath;
+        options.pluginPath.empty() ? PluginPathFromEnvironment() : options.pluginPath;
     std::future<std::unique_ptr<ImagePlugin>> pluginLoad =
-        std::async(std::launch::async,
-                   [&pluginPath, &loadError] { return ImagePlugin::Load(pluginPath, loadError); });
+        std::async(std::launch::async, [&pluginPath, &loadError] {
+            return pluginPath.empty() ? ImagePlugin::Linked(loadError)
+                                      : ImagePlugin::Load(pluginPath, loadError);
+        });
     ModelPrefetcher models(plan.jobs);
     const std::unique_ptr<ImagePlugin> plugin = pluginLoad.get();
     if (!plugin) {
@@ -111,7 +114,7 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
         std::async(std::launch::async, [&plugin] { plugin->WarmUpRenderer(); });
     for (const RenderJob& job : plan.jobs) {
         for (const std::string& output : job.outputs) {
-            if (!plugin->IsWritable(output)) {
+            if (!plugin->IsWritable(Base_UTF16String(output))) {
                 PrintError(err, "cannot write \"" + output +
                                     "\": unsupported picture format (supported: " +
                                     plugin->WriteExtensionsText() + ")");
@@ -123,12 +126,11 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
         return ExitRenderFailed;
     }
 
-    const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter();
+    const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter(options.writer, loadError);
     if (!writer) {
-        PrintError(err, "the image writer plug-in \"" + pluginPath + "\" made no writer");
+        PrintError(err, loadError);
         return ExitPluginUnavailable;
     }
-    plugin->Apply(options.writer, *writer);
 
     int failures = 0;
     const std::size_t count = plan.jobs.size();

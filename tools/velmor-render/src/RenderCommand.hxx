@@ -14,7 +14,8 @@ struct RenderOptions {
     /// Inputs and where their pictures go; no input renders the sample model.
     OutputRequest outputs;
     WriterSettings writer;
-    /// Library to load; empty means DefaultPluginPath().
+    /// Plug-in library to load; empty means PluginPathFromEnvironment(), and
+    /// when that is empty too, the plug-in linked into the program.
     std::string pluginPath;
     /// No progress lines.
     bool quiet = false;

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 using namespace velmor::render;
 
@@ -112,7 +114,14 @@ int main(int argc, char** argv) {
     if (backgroundOption->count() > 0) {
         options.writer.background = ParseColor(background);
     }
-    const int status = RunRender(std::move(options), stdout, stderr);
+    int status = ExitRenderFailed;
+    try {
+        status = RunRender(std::move(options), stdout, stderr);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "velmor-render: error: out of memory\n");
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "velmor-render: error: %s\n", failure.what());
+    }
     if (ModelPrefetcher::UnfinishedReads() > 0) {
         // A run that stopped early left a read going: end now rather than
         // wait for it or tear OCCT down under its feet.

@@ -4,6 +4,8 @@
 
 #include <velmor/Base_UTF16String.hxx>
 
+#include <vector>
+
 namespace velmor {
 class ModelData_Model;
 
@@ -19,8 +21,26 @@ class ModelData_Model;
 /// Some malformed files make OCCT's translators fault; in a process that
 /// turned on OCCT's signal handling (OSD::SetSignal) such faults are caught
 /// and the file is reported as malformed.
+///
+/// The file opened is exactly the name's bytes (see Base_FileName); messages
+/// show the name with Base_FileName::ToDisplayText.
+///
+/// Threads: any number of readers may run at once on different threads,
+/// each with its own reader object and target model. OCCT's STEP and IGES
+/// translators are not re-entrant, so those reads are serialised inside the
+/// framework (one STEP or IGES file is translated at a time in the process;
+/// the others wait); BREP and STL reads run in parallel. One reader object
+/// or one model must not be used by two threads at once.
 class VELMOR_CORE_EXPORT ModelData_ModelReader {
 public:
+    /// A format this reader reads, for help texts.
+    struct SupportedFormat {
+        /// Upper-case name, e.g. "STEP".
+        Base_UTF16String name;
+        /// Its extensions in lower case with the dot, e.g. ".step", ".stp".
+        std::vector<Base_UTF16String> extensions;
+    };
+
     ModelData_ModelReader() = default;
 
     /// Reads path and appends the file's roots to model. On failure returns
@@ -32,6 +52,9 @@ public:
 
     /// True when path has an extension this reader handles.
     static bool IsSupported(const Base_UTF16String& path);
+
+    /// Every format this reader handles, in the order help texts list them.
+    static std::vector<SupportedFormat> SupportedFormats();
 
 private:
     Base_UTF16String myErrorText;
