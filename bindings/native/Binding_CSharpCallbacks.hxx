@@ -44,8 +44,8 @@ struct Binding_CSharpArgumentEntry {
 };
 
 /// Process-wide; every callback starts out null.
-VELMOR_IMAGE_EXPORT extern Binding_CSharpExceptionEntry ExceptionCallbackTable[11];
-VELMOR_IMAGE_EXPORT extern Binding_CSharpArgumentEntry ArgumentCallbackTable[3];
+extern Binding_CSharpExceptionEntry ExceptionCallbackTable[11];
+extern Binding_CSharpArgumentEntry ArgumentCallbackTable[3];
 
 /// Stores the callbacks in ExceptionCallbackTable in argument order.
 VELMOR_IMAGE_EXPORT void SWIGRegisterExceptionCallbacks_VelmorImage(

@@ -2,8 +2,6 @@
 #ifndef VELMOR_BINDING_JAVAEXCEPTIONS_HXX
 #define VELMOR_BINDING_JAVAEXCEPTIONS_HXX
 
-#include <Image_Macros.hxx>
-
 #include <jni.h>
 
 extern "C" {
@@ -29,12 +27,12 @@ struct Binding_JavaExceptionEntry {
 
 /// (code, class) rows searched from the first; the row with code 0 ends
 /// the table and answers every code not listed.
-VELMOR_IMAGE_EXPORT extern const Binding_JavaExceptionEntry JavaExceptionTable[11];
+extern const Binding_JavaExceptionEntry JavaExceptionTable[11];
 
 /// Clears any pending Java exception and throws a new one of the class the
 /// table gives for code, with message. Does nothing more when the class
 /// cannot be found.
-VELMOR_IMAGE_EXPORT void ThrowJavaException(JNIEnv* env, int code, const char* message);
+void ThrowJavaException(JNIEnv* env, int code, const char* message);
 
 } // extern "C"
 
@@ -42,7 +40,7 @@ namespace velmor {
 namespace internal {
 
 /// The class name ThrowJavaException uses for code.
-VELMOR_IMAGE_EXPORT const char* Binding_JavaExceptionClass(int code) noexcept;
+const char* Binding_JavaExceptionClass(int code) noexcept;
 
 } // namespace internal
 } // namespace velmor

@@ -16,7 +16,7 @@ namespace internal {
 /// Writes pictures, reads nothing. Every writer it creates shares the
 /// factory's parameters; SetWriterParameters takes only image writer
 /// parameters.
-class VELMOR_IMAGE_EXPORT Image_ConverterExportedFactory
+class Image_ConverterExportedFactory
     : public Base_WriterExportedFactory<Image_Writer, Image_WriterParameters,
                                         Image_WriterParametersImpl, Image_FileFormatRecognizer> {
 public:

@@ -2,15 +2,13 @@
 #ifndef VELMOR_IMAGE_FILEFORMATRECOGNIZER_HXX
 #define VELMOR_IMAGE_FILEFORMATRECOGNIZER_HXX
 
-#include <Image_Macros.hxx>
-
 #include <velmor/Base_WriterFileFormatRecognizer.hxx>
 
 namespace velmor {
 namespace internal {
 
 /// Writes ".bmp", ".jpeg", ".jpg" and ".png"; reads nothing.
-class VELMOR_IMAGE_EXPORT Image_FileFormatRecognizer : public Base_WriterFileFormatRecognizer {
+class Image_FileFormatRecognizer : public Base_WriterFileFormatRecognizer {
 public:
     /// False: pictures are never read.
     bool RecognizeFileToRead(const Base_UTF16String& name) const override;

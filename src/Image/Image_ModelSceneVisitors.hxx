@@ -2,8 +2,6 @@
 #ifndef VELMOR_IMAGE_MODELSCENEVISITORS_HXX
 #define VELMOR_IMAGE_MODELSCENEVISITORS_HXX
 
-#include <Image_Macros.hxx>
-
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_PMITable.hxx>
 #include <velmor/ModelData_Part.hxx>
@@ -20,22 +18,21 @@ class Image_ModelSceneNodeFactory;
 
 /// The poly masks 0x10, 0x20, 0x40 in the order they are tried; built once
 /// on first use and read-only afterwards.
-VELMOR_IMAGE_EXPORT const std::vector<ModelData_RepresentationMask>& PolyMasks();
+const std::vector<ModelData_RepresentationMask>& PolyMasks();
 
 /// Mask under which part registers poly (identity of the underlying
 /// object), or 0 when it is registered under none.
-VELMOR_IMAGE_EXPORT int PolyMaskOf(const ModelData_Part& part,
-                                   const ModelData_PolyRepresentation& poly);
+int PolyMaskOf(const ModelData_Part& part, const ModelData_PolyRepresentation& poly);
 
 /// Whether selector takes representation, whose mask is mask: a mask
 /// selector when the common bits are positive, a name selector on equal
 /// names; any other selector (or none) takes nothing.
-VELMOR_IMAGE_EXPORT bool IsAccepted(const ModelData_Representation& representation, int mask,
-                                    const ModelData_RepresentationSelector* selector);
+bool IsAccepted(const ModelData_Representation& representation, int mask,
+                const ModelData_RepresentationSelector* selector);
 
 /// Stack of open parent nodes shared by both visitors; the back of the list
 /// is the top.
-class VELMOR_IMAGE_EXPORT SceneNodeCreator {
+class SceneNodeCreator {
 public:
     SceneNodeCreator(Image_ModelSceneNodeFactory* factory, const ModelPrs_SceneNode& initial);
 
@@ -47,8 +44,7 @@ public:
 };
 
 /// Makes element nodes and collects PMI tables during a model traversal.
-class VELMOR_IMAGE_EXPORT CreateNodeElementsVisitor : public ModelData_Model::ElementVisitor,
-                                                      public SceneNodeCreator {
+class CreateNodeElementsVisitor : public ModelData_Model::ElementVisitor, public SceneNodeCreator {
 public:
     CreateNodeElementsVisitor(Image_ModelSceneNodeFactory* factory, const ModelPrs_SceneNode& root);
     ~CreateNodeElementsVisitor() override;
@@ -73,9 +69,8 @@ private:
 };
 
 /// Makes the nodes of one part's accepted representations.
-class VELMOR_IMAGE_EXPORT CreateNodeRepresentationVisitor
-    : public ModelData_Part::RepresentationVisitor,
-      public SceneNodeCreator {
+class CreateNodeRepresentationVisitor : public ModelData_Part::RepresentationVisitor,
+                                        public SceneNodeCreator {
 public:
     CreateNodeRepresentationVisitor(Image_ModelSceneNodeFactory* factory,
                                     const ModelPrs_SceneNode& partNode, const ModelData_Part& part);

@@ -2,8 +2,6 @@
 #ifndef VELMOR_IMAGE_RENDERCHOICES_HXX
 #define VELMOR_IMAGE_RENDERCHOICES_HXX
 
-#include <Image_Macros.hxx>
-
 #include <velmor/ModelData_Direction.hxx>
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_Point.hxx>
@@ -28,17 +26,17 @@ struct Image_CameraView {
 
 /// A new mask selector: the B-rep (0x01) when any part of model has one,
 /// otherwise every representation (0x71).
-VELMOR_IMAGE_EXPORT std::shared_ptr<ModelData_RepresentationSelector>
+std::shared_ptr<ModelData_RepresentationSelector>
 ChooseRepresentationSelector(const ModelData_Model& model);
 
 /// requested unless it is 100; then shaded with edges (2) for a B-rep-only
 /// selector and shaded (1) for any other.
-VELMOR_IMAGE_EXPORT std::int32_t
-ChooseDisplayMode(std::int32_t requested, const ModelData_RepresentationSelector& selector);
+std::int32_t ChooseDisplayMode(std::int32_t requested,
+                               const ModelData_RepresentationSelector& selector);
 
 /// The PMI saved view's camera when factory had PMI on and found one,
 /// otherwise the default view.
-VELMOR_IMAGE_EXPORT Image_CameraView ChooseCameraView(const Image_ModelSceneNodeFactory& factory);
+Image_CameraView ChooseCameraView(const Image_ModelSceneNodeFactory& factory);
 
 } // namespace internal
 } // namespace velmor

@@ -15,7 +15,9 @@ namespace velmor {
 namespace internal {
 
 /// Settings of the image writer. Lives on the framework heap (zero-filled
-/// before construction) as long as the last handle sharing it.
+/// before construction) as long as the last handle sharing it. Its type is
+/// exported: code holding a Base_WriterParameters asks at run time whether
+/// the implementation is this class.
 class VELMOR_IMAGE_EXPORT Image_WriterParametersImpl : public Base_WriterParametersImpl {
 public:
     /// The display mode value that lets the writer choose.

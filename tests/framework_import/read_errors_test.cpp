@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -56,9 +61,36 @@ void ExpectFailure(const std::string& path, const std::string& reason) {
 
 struct BadContentRow {
     const char* name;
-    const char* content;
-    const char* reason;
+    std::string content;
+    std::string reason;
 };
+
+/// A binary STL: 80 header bytes, the facet count, then 50 bytes per facet
+/// (normal, three corners, attribute) with the given corner coordinates.
+std::string BinaryStl(std::uint32_t announced, const std::vector<std::array<float, 9>>& facets) {
+    std::string bytes(80, '\0');
+    const auto append = [&bytes](const void* data, std::size_t size) {
+        bytes.append(static_cast<const char*>(data), size);
+    };
+    append(&announced, 4);
+    for (const std::array<float, 9>& corners : facets) {
+        const float normal[3] = {0, 0, 1};
+        append(normal, sizeof normal);
+        append(corners.data(), sizeof(float) * 9);
+        bytes.append(2, '\0');
+    }
+    return bytes;
+}
+
+/// Bytes of a fixed pseudo-random sequence (the same on every run).
+std::string RandomBytes(std::size_t count) {
+    std::mt19937 generator(20240611u);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
 
 TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
     const std::string noGeometryStep = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
@@ -66,17 +98,34 @@ TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
                                        "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\n"
                                        "DATA;\nENDSEC;\nEND-ISO-10303-21;\n";
     const char* const kNoTriangles = "no triangles could be read from the STL file";
+    const char* const kNotFinite = "malformed STL file: a vertex coordinate is not a finite number";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const BadContentRow rows[] = {
         {"garbage.step", "this is not a model\n", "malformed STEP file"},
         {"garbage.STP", "#1 = NONSENSE(;;\n", "malformed STEP file"},
         {"empty.step", "", "malformed STEP file"},
-        {"nothing.step", noGeometryStep.c_str(), "no shape could be translated from the STEP file"},
+        {"nothing.step", noGeometryStep, "no shape could be translated from the STEP file"},
         {"garbage.iges", "this is not a model\n", "malformed IGES file"},
         {"garbage.brep", "this is not a model\n", "malformed BREP file"},
         {"empty.brep", "", "malformed BREP file"},
         {"garbage.stl", "solid broken\n  facet normal x y z\n", kNoTriangles},
         {"no-facets.stl", "solid nothing\nendsolid nothing\n", kNoTriangles},
         {"empty.stl", "", kNoTriangles},
+        {"nan-vertex.stl", BinaryStl(1, {{0, 0, 0, 1, 0, 0, 0, nan, 0}}), kNotFinite},
+        {"infinite-vertex.stl",
+         BinaryStl(2, {{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, inf, 0, 0, 0, 1, 0}}), kNotFinite},
+        {"infinite-ascii.stl",
+         "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+         "vertex 0 -inf 0\nendloop\nendfacet\nendsolid t\n",
+         kNotFinite},
+        {"overannounced.stl", BinaryStl(1000000, {{0, 0, 0, 1, 0, 0, 0, 1, 0}}),
+         "malformed STL file: its header announces 1000000 triangles, but the file holds at most "
+         "1"},
+        {"random.stl", RandomBytes(100000),
+         "malformed STL file: its header announces 2384281053 triangles, but the file holds at "
+         "most "
+         "1998"},
     };
     for (const BadContentRow& row : rows) {
         SCOPED_TRACE(row.name);

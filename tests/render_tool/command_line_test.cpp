@@ -56,6 +56,10 @@ struct CommandRow {
     }
 };
 
+void PrintTo(const CommandRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
 CommandRow Row(std::string name, std::vector<std::string> args, int exitStatus, std::string out,
                std::string err) {
     CommandRow row;

@@ -1,5 +1,6 @@
 #include "BRepPart.hxx"
 #include "Importers.hxx"
+#include "NestingLimits.hxx"
 #include "QuietMessenger.hxx"
 
 #include <BRepTools.hxx>
@@ -48,6 +49,10 @@ ImportResult ImportBRep(const ImportFile& file) {
     }
     if (!read) {
         result.error = "malformed BREP file";
+    } else if (HasTooDeepCompounds(shape)) {
+        ReleaseIteratively(shape);
+        result.error = "malformed BREP file: compounds nested more than " +
+                       std::to_string(theMaxNesting) + " levels deep";
     } else if (!HasGeometry(shape)) {
         result.error = "no geometry in the file";
     } else {

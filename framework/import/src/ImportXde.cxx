@@ -1,4 +1,5 @@
 #include "Importers.hxx"
+#include "NestingLimits.hxx"
 #include "QuietMessenger.hxx"
 #include "TranslatorLock.hxx"
 #include "XdeModelBuilder.hxx"
@@ -55,6 +56,11 @@ std::optional<std::string> ReadIges(const std::string& path, Handle(TDocStd_Docu
 
 ImportResult ImportXde(ImportFormat format, const ImportFile& file) {
     ImportResult result;
+    if (format == ImportFormat::Step) {
+        if ((result.error = CheckStepNesting(file.path))) {
+            return result;
+        }
+    }
     QuietMessenger quiet;
     const std::unique_lock<std::mutex> translatorLock = LockSharedTranslators();
     try {
@@ -65,8 +71,14 @@ ImportResult ImportXde(ImportFormat format, const ImportFile& file) {
         result.error = format == ImportFormat::Step ? ReadStep(file.occtName.Get(), doc)
                                                     : ReadIges(file.occtName.Get(), doc);
         if (!result.error) {
-            result.roots = XdeModelBuilder(XCAFDoc_DocumentTool::ShapeTool(doc->Main())).Roots();
-            if (result.roots.empty()) {
+            XdeModelBuilder builder(XCAFDoc_DocumentTool::ShapeTool(doc->Main()));
+            result.roots = builder.Roots();
+            if (builder.IsTooDeep()) {
+                result.roots.clear();
+                result.error = std::string("malformed ") + FormatName(format) +
+                               " file: assemblies nested more than " +
+                               std::to_string(theMaxNesting) + " levels deep";
+            } else if (result.roots.empty()) {
                 result.error = "no geometry in the file";
             }
         }

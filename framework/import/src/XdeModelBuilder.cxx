@@ -1,6 +1,7 @@
 #include "XdeModelBuilder.hxx"
 
 #include "BRepPart.hxx"
+#include "NestingLimits.hxx"
 
 #include <velmor/ModelData_Assembly.hxx>
 #include <velmor/ModelData_Part.hxx>
@@ -29,7 +30,7 @@ std::vector<ModelData_SceneGraphElement> XdeModelBuilder::Roots() {
     myShapeTool->GetFreeShapes(freeShapes);
     std::vector<ModelData_SceneGraphElement> roots;
     for (TDF_LabelSequence::Iterator it(freeShapes); it.More(); it.Next()) {
-        ModelData_SceneGraphElement element = ElementOf(it.Value());
+        ModelData_SceneGraphElement element = ElementOf(it.Value(), 1);
         if (!element.IsNull()) {
             roots.push_back(element);
         }
@@ -37,22 +38,27 @@ std::vector<ModelData_SceneGraphElement> XdeModelBuilder::Roots() {
     return roots;
 }
 
-ModelData_SceneGraphElement XdeModelBuilder::ElementOf(const TDF_Label& label) {
+ModelData_SceneGraphElement XdeModelBuilder::ElementOf(const TDF_Label& label, int depth) {
     if (const ModelData_SceneGraphElement* known = myElements.Seek(label)) {
         return *known;
     }
     if (!XCAFDoc_ShapeTool::IsAssembly(label)) {
         return *myElements.Bound(label, MakePart(label));
     }
+    // The builder recurses, and so do the model's traversals later.
+    if (depth > theMaxNesting) {
+        myIsTooDeep = true;
+        return ModelData_SceneGraphElement();
+    }
     if (!myUnderConstruction.Add(label)) {
         return ModelData_SceneGraphElement();
     }
-    const ModelData_SceneGraphElement assembly = MakeAssembly(label);
+    const ModelData_SceneGraphElement assembly = MakeAssembly(label, depth);
     myUnderConstruction.Remove(label);
     return *myElements.Bound(label, assembly);
 }
 
-ModelData_SceneGraphElement XdeModelBuilder::MakeAssembly(const TDF_Label& label) {
+ModelData_SceneGraphElement XdeModelBuilder::MakeAssembly(const TDF_Label& label, int depth) {
     ModelData_Assembly assembly(NameOf(label));
     TDF_LabelSequence components;
     XCAFDoc_ShapeTool::GetComponents(label, components, false);
@@ -62,7 +68,7 @@ ModelData_SceneGraphElement XdeModelBuilder::MakeAssembly(const TDF_Label& label
         if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) {
             continue;
         }
-        const ModelData_SceneGraphElement child = ElementOf(referred);
+        const ModelData_SceneGraphElement child = ElementOf(referred, depth + 1);
         if (child.IsNull()) {
             continue;
         }

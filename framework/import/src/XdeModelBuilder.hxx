@@ -25,9 +25,13 @@ public:
     /// with nothing to draw are left out.
     std::vector<ModelData_SceneGraphElement> Roots();
 
+    /// True when Roots() met assemblies nested deeper than theMaxNesting
+    /// (their deeper levels are left out).
+    bool IsTooDeep() const { return myIsTooDeep; }
+
 private:
-    ModelData_SceneGraphElement ElementOf(const TDF_Label& label);
-    ModelData_SceneGraphElement MakeAssembly(const TDF_Label& label);
+    ModelData_SceneGraphElement ElementOf(const TDF_Label& label, int depth);
+    ModelData_SceneGraphElement MakeAssembly(const TDF_Label& label, int depth);
     ModelData_SceneGraphElement MakePart(const TDF_Label& label);
 
     Handle(XCAFDoc_ShapeTool) myShapeTool;
@@ -35,6 +39,7 @@ private:
     /// Assemblies being built: a component referring back to one of them
     /// (a damaged file) is left out instead of recursing forever.
     NCollection_Map<TDF_Label, TDF_LabelMapHasher> myUnderConstruction;
+    bool myIsTooDeep = false;
 };
 
 } // namespace velmor::internal
