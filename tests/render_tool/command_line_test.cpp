@@ -73,10 +73,6 @@ CommandRow Row(std::string name, std::vector<std::string> args, int exitStatus, 
 
 const std::string kError = "velmor-render: error: ";
 
-void PrintTo(const CommandRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 /// Models every row can use: copies of the sample (one in a subfolder, one
 /// whose name is not UTF-8), a file that is no model, models named after
 /// what the stand-in plug-in does when it renders them, and a folder named
