@@ -32,7 +32,7 @@ std::string ReadAll(const fs::path& path) {
 } // namespace
 
 ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>& args,
-                         const std::vector<std::string>& environment)
+                         const std::vector<std::string>& environment, bool ownGroup)
     : myOutPath(folder / ".tool-out"), myErrPath(folder / ".tool-err") {
     std::vector<std::string> argStrings = {VELMOR_RENDER_TOOL};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
@@ -70,8 +70,16 @@ ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>&
     // The tool runs in folder so relative outputs land there.
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    const int spawned = posix_spawn(&myPid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    const int spawned =
+        posix_spawn(&myPid, argv[0], &actions, &attributes, argv.data(), envp.data());
     fs::current_path(before);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         myPid = -1;

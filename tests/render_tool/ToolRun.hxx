@@ -21,8 +21,10 @@ class ToolProcess {
 public:
     /// Starts the tool with args in folder; environment entries are
     /// "NAME=value" and replace inherited ones of the same name.
+    /// With ownGroup the tool leads a process group of its own, so a signal
+    /// can reach it and its children the way a terminal sends one.
     ToolProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                const std::vector<std::string>& environment = {});
+                const std::vector<std::string>& environment = {}, bool ownGroup = false);
     ~ToolProcess();
     ToolProcess(const ToolProcess&) = delete;
     ToolProcess& operator=(const ToolProcess&) = delete;
