@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -157,6 +158,11 @@ ScratchFolder::ScratchFolder() {
 }
 
 ScratchFolder::~ScratchFolder() {
+    if (testing::Test::HasFailure()) {
+        // The pictures and what the tool said stay for a person to look at.
+        std::fprintf(stderr, "kept the files of the failed test in %s\n", myPath.c_str());
+        return;
+    }
     std::error_code ignored;
     fs::remove_all(myPath, ignored);
 }

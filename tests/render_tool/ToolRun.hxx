@@ -66,7 +66,8 @@ constexpr bool BuiltWithAddressSanitizer() {
 #endif
 }
 
-/// A fresh folder for one test, removed when the object goes.
+/// A fresh folder for one test, removed when the object goes unless the test
+/// has failed: then it stays (and its path is printed) for a person to see.
 class ScratchFolder {
 public:
     ScratchFolder();

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -120,6 +123,40 @@ TEST(RealPlugin, SeveralModelsInOneRun) {
         EXPECT_EQ(picture.width, 64u);
         EXPECT_EQ(picture.height, 48u);
     }
+}
+
+TEST(RealPlugin, StopSignalDuringASaveLeavesNoTemporaryFile) {
+    SKIP_WITHOUT_REAL_PLUGIN();
+    ScratchFolder folder;
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "a.step");
+    // Large enough that encoding it takes a good part of a second.
+    ToolProcess tool(folder.Path(), {"a.step", "-o", "big.png", "-W", "3000", "-H", "3000"});
+    const auto hidden = [&folder] {
+        for (const std::string& name : folder.Names()) {
+            if (name.rfind(".big", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool seen = false;
+    for (int i = 0; i < 60000 && !seen && ProcessIsAlive(tool.Pid()); ++i) {
+        seen = hidden();
+        if (!seen) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    if (!seen) {
+        GTEST_SKIP() << "the save was over before it could be seen";
+    }
+    ASSERT_EQ(::kill(tool.Pid(), SIGTERM), 0);
+    const ToolResult result = tool.Wait();
+    EXPECT_EQ(result.exitStatus, 128 + SIGTERM) << result.err;
+    EXPECT_FALSE(hidden()) << "a temporary file was left behind";
+    // The save under way was completed, not cut off.
+    const Picture picture = LoadPicture((folder.Path() / "big.png").string());
+    ASSERT_TRUE(picture.loaded);
+    EXPECT_EQ(picture.width, 3000u);
 }
 
 } // namespace
