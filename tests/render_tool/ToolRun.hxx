@@ -57,15 +57,6 @@ bool ProcessIsAlive(pid_t pid);
 /// built of a damaged file, which a leak-checking build would report.
 std::vector<std::string> WithoutLeakChecks();
 
-/// True in a build with AddressSanitizer.
-constexpr bool BuiltWithAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 /// A fresh folder for one test, removed when the object goes unless the test
 /// has failed: then it stays (and its path is printed) for a person to see.
 class ScratchFolder {

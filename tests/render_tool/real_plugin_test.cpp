@@ -15,22 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Why the plug-in built beside the tool cannot serve these tests, or "".
-std::string PluginProblem() {
-    if (BuiltWithAddressSanitizer()) {
-        // In this build the plug-in loaded by the tool gets no shader compiled
-        // (linked directly, or with Mesa preloaded, it renders); the plain
-        // build covers these runs.
-        return "no offscreen rendering through the loaded plug-in under AddressSanitizer";
-    }
-    return std::string();
-}
-
-#define SKIP_WITHOUT_REAL_PLUGIN()                                                                 \
-    if (const std::string problem = PluginProblem(); !problem.empty()) {                           \
-        GTEST_SKIP() << problem;                                                                   \
-    }
-
 struct ModelRow {
     const char* name;
     std::string model;
@@ -52,7 +36,6 @@ bool IsBackground(const Picture::Rgb& pixel, const Picture::Rgb& background, int
 }
 
 TEST_P(RealPluginTest, ModelIsDrawnOnTheBackground) {
-    SKIP_WITHOUT_REAL_PLUGIN();
     const ModelRow& row = GetParam();
     if (!fs::exists(row.model)) {
         GTEST_SKIP() << "model missing: " << row.model;
@@ -91,7 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ModelRow>& info) { return std::string(info.param.name); });
 
 TEST(RealPlugin, TransparentBackgroundKeepsItsAlphaInPng) {
-    SKIP_WITHOUT_REAL_PLUGIN();
     ScratchFolder folder;
     const ToolResult result =
         RunTool(folder.Path(), {"-o", "clear.png", "-W", "96", "-H", "64", "-b", "#3366cc00"});
@@ -108,7 +90,6 @@ TEST(RealPlugin, TransparentBackgroundKeepsItsAlphaInPng) {
 }
 
 TEST(RealPlugin, SeveralModelsInOneRun) {
-    SKIP_WITHOUT_REAL_PLUGIN();
     ScratchFolder folder;
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "one.step");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "two.step");
@@ -126,7 +107,6 @@ TEST(RealPlugin, SeveralModelsInOneRun) {
 }
 
 TEST(RealPlugin, StopSignalDuringASaveLeavesNoTemporaryFile) {
-    SKIP_WITHOUT_REAL_PLUGIN();
     ScratchFolder folder;
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "a.step");
     // Large enough that encoding it takes a good part of a second.
