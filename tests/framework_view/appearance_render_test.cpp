@@ -1,6 +1,7 @@
 // Colours of model elements, bodies and faces reach the picture: the nearest
 // colour wins, instances override the part they place, translucent faces
 // blend over what lies behind them, and the default colour fills the rest.
+#include "PictureOnFailure.hxx"
 #include "ViewTestSupport.hxx"
 
 #include <velmor/ModelData_Appearance.hxx>
@@ -54,15 +55,13 @@ Rgb Blend(const Rgb& over, double alpha, const Rgb& under) {
 
 /// Top view, orthographic, white background: the pixel in the middle of
 /// the picture shows the top faces of what lies at the centre.
-std::array<int, 4> CentrePixel(const ModelData_Model& model) {
+ModelData_PixMap TopView(const ModelData_Model& model) {
     RenderOptions options;
     options.projection = ModelPrs_CPT_Orthographic;
     options.location = ModelData_Point(5, 5, 100);
     options.target = ModelData_Point(5, 5, 0);
     options.up = ModelData_Direction(0, 1, 0);
-    const ModelData_PixMap map = Render(testing::GraphBuilder::Build(model), options);
-    EXPECT_FALSE(map.IsNull());
-    return map.IsNull() ? std::array<int, 4>{} : PixelAt(map, 32, 32);
+    return Render(testing::GraphBuilder::Build(model), options);
 }
 
 ModelData_Part BoxPart(double size = 10) {
@@ -113,7 +112,10 @@ std::ostream& operator<<(std::ostream& out, const ColorRow& row) {
 class NearestColorWins : public ::testing::TestWithParam<ColorRow> {};
 
 TEST_P(NearestColorWins, AtTheCentreOfTheTopFace) {
-    const std::array<int, 4> px = CentrePixel(GetParam().model());
+    const ModelData_PixMap map = TopView(GetParam().model());
+    ASSERT_FALSE(map.IsNull());
+    const testing::PictureOnFailure keep(map);
+    const std::array<int, 4> px = PixelAt(map, 32, 32);
     for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(px[c], GetParam().expected[c] * 255.0, 3.0) << "channel " << c;
     }
