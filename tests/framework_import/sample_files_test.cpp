@@ -46,6 +46,10 @@ struct SampleRow {
     int polyParts;
 };
 
+void PrintTo(const SampleRow& row, std::ostream* os) {
+    *os << row.file;
+}
+
 class SampleFileTest : public testing::TestWithParam<SampleRow> {};
 
 TEST_P(SampleFileTest, ReadsPartsOfTheExpectedKind) {

@@ -1,4 +1,5 @@
 #include "OffscreenRenderer.hxx"
+#include "PictureOnFailure.hxx"
 #include "RenderListBuilder.hxx"
 #include "RendererFixtures.hxx"
 
@@ -147,6 +148,8 @@ TEST_P(RendererBox, FittedBoxCoversTheCentreAndLeavesTheCornersToTheBackground) 
     PixelImage image;
     std::string error;
     ASSERT_TRUE(renderer->Render(list, camera, settings, image, error)) << error;
+    const velmor::testing::PictureOnFailure keep(image.bytes.data(), image.width, image.height,
+                                                 image.rowBytes, image.Channels());
 
     EXPECT_TRUE(IsReddish(image.Pixel(32, 32)));
     for (auto [x, y] : {std::pair{0u, 0u}, {63u, 0u}, {0u, 63u}, {63u, 63u}}) {

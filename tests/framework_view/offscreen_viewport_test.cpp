@@ -1,3 +1,4 @@
+#include "PictureOnFailure.hxx"
 #include "ViewTestSupport.hxx"
 
 #include <velmor/ModelPrs_OffscreenWarmUp.hxx>
@@ -50,6 +51,7 @@ TEST_P(ViewPortCube, ShowsTheCubeInTheMiddleAndTheBackgroundAtTheCorners) {
     options.background = ModelData_Color(0.0f, 0.0f, 1.0f, 1.0f);
     const ModelData_PixMap map = Render(RedCube(), options);
     ASSERT_FALSE(map.IsNull());
+    const testing::PictureOnFailure keep(map);
     EXPECT_EQ(map.PixelFormat(), ModelData_PF_RGB);
     EXPECT_EQ(map.Width(), 64u);
     EXPECT_EQ(map.Height(), 64u);

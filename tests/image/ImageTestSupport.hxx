@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <set>
@@ -21,7 +22,8 @@ namespace velmor {
 namespace testing {
 
 /// A fresh folder under the system's temporary folder, removed with its
-/// contents when the test ends.
+/// contents when the test ends. When the test failed, the folder stays so
+/// the pictures can be looked at, and the test's output says where.
 class TestFolder {
 public:
     TestFolder() {
@@ -31,6 +33,10 @@ public:
         std::filesystem::create_directories(myPath);
     }
     ~TestFolder() {
+        if (::testing::Test::HasFailure()) {
+            std::cerr << "kept the test's files in " << myPath.string() << "\n";
+            return;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(myPath, ignored);
     }

@@ -36,6 +36,10 @@ struct ModelRow {
     std::size_t height;
 };
 
+void PrintTo(const ModelRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class RealPluginTest : public testing::TestWithParam<ModelRow> {};
 
 bool IsBackground(const Picture::Rgb& pixel, const Picture::Rgb& background, int tolerance) {

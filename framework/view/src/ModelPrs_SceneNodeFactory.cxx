@@ -53,6 +53,7 @@ ModelPrs_SceneNode
 ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_SceneGraphElement& element) const {
     RequireNotNull(element, "scene graph element");
     ModelPrs_SceneNode node = NewNode(element);
+    NodeImpl(node)->element = element;
     if (const ModelData_Instance instance = ModelData_Instance::Cast(element); !instance.IsNull()) {
         NodeImpl(node)->transformation = instance.Transformation();
     }
@@ -67,7 +68,7 @@ ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_Representation& repres
     if (const auto brep = ModelData_BRepRepresentation::Cast(representation); !brep.IsNull()) {
         const ModelAlgo_BRepMesherParameters mesher = myParameters.MesherParameters();
         return NewNode(representation, myGeometries->Find(brep.Impl(), [brep, mesher] {
-            return TessellateShape(brep.ToShape(), mesher);
+            return TessellateBRep(brep, mesher);
         }));
     }
     if (const auto poly = ModelData_PolyRepresentation::Cast(representation); !poly.IsNull()) {
