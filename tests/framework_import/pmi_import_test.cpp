@@ -77,6 +77,8 @@ TEST(PmiImport, SavedViewCameraAndAnnotationReachTheModel) {
     const ModelData_PMIGraphicalElement note =
         ModelData_PMISavedView::GraphicalElementIterator(view).Next();
     EXPECT_EQ(note.Name(), Base_UTF16String("Note 1"));
+    // The colour of the annotation's curve style.
+    EXPECT_EQ(note.Color(), ModelData_Color(0, 0, 1));
     ASSERT_EQ(note.NumberOfPolylines(), 1u);
     const ModelData_PMIGraphicalElement::Polyline& polyline = note.PolylineAt(0);
     ASSERT_EQ(polyline.size(), 3u);

@@ -1,6 +1,6 @@
 // The saved view of a hand-made STEP AP242 file through the image writer:
 // with PMI on, the picture is taken with the view's camera (looking along +Y
-// at the block's long front face) and shows the annotation above the block;
+// at the block's long front face) and shows the annotation in its blue;
 // with PMI off, the default camera shows the block alone.
 #include <Image_Writer.hxx>
 
@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include <unistd.h>
 
@@ -35,9 +34,8 @@ struct PictureFacts {
     /// Bounding box of pixels in the colour of an uncoloured face seen
     /// square on (the renderer's default colour, lit by the headlight).
     int faceLeft = theWidth, faceRight = -1, faceTop = theHeight, faceBottom = -1;
-    /// Dark (line) pixels farther than a few pixels from any face: lines
-    /// that are not the block's edges.
-    int linesAwayFromFaces = 0;
+    /// Pixels in the annotation's blue (nothing else in the picture is blue).
+    int annotation = 0;
 };
 
 /// Pixel colours come back as the file's bytes / 255.
@@ -46,46 +44,18 @@ bool Near(const Quantity_Color& c, double r, double g, double b, double toleranc
            std::abs(c.Blue() - b) < tolerance;
 }
 
-/// A face of the block in any shade: the hue of the default face colour.
-bool IsFaceShade(const Quantity_Color& c) {
-    return c.Blue() > 0.2 && std::abs(c.Red() / c.Blue() - 0.70 / 0.78) < 0.04 &&
-           std::abs(c.Green() / c.Blue() - 0.72 / 0.78) < 0.04;
-}
-
-bool IsDark(const Quantity_Color& c) {
-    return std::max({c.Red(), c.Green(), c.Blue()}) < 0.4;
-}
-
 PictureFacts Inspect(const Image_AlienPixMap& picture) {
     const double light = 0.3 + 0.7 * 0.92747779;
     PictureFacts facts;
-    std::vector<bool> face(theWidth * theHeight, false);
     for (int y = 0; y < theHeight; ++y) {
         for (int x = 0; x < theWidth; ++x) {
             const Quantity_Color c = picture.PixelColor(x, y).GetRGB();
-            face[std::size_t(y * theWidth + x)] = IsFaceShade(c);
+            facts.annotation += c.Blue() > 0.5 && c.Red() < 0.3 && c.Green() < 0.3 ? 1 : 0;
             if (Near(c, 0.70 * light, 0.72 * light, 0.78 * light, 0.04)) {
                 facts.faceLeft = std::min(facts.faceLeft, x);
                 facts.faceRight = std::max(facts.faceRight, x);
                 facts.faceTop = std::min(facts.faceTop, y);
                 facts.faceBottom = std::max(facts.faceBottom, y);
-            }
-        }
-    }
-    const auto nearFace = [&](int x, int y) {
-        for (int v = std::max(0, y - 3); v <= std::min(theHeight - 1, y + 3); ++v) {
-            for (int u = std::max(0, x - 3); u <= std::min(theWidth - 1, x + 3); ++u) {
-                if (face[std::size_t(v * theWidth + u)]) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    for (int y = 0; y < theHeight; ++y) {
-        for (int x = 0; x < theWidth; ++x) {
-            if (IsDark(picture.PixelColor(x, y).GetRGB()) && !nearFace(x, y)) {
-                ++facts.linesAwayFromFaces;
             }
         }
     }
@@ -138,11 +108,10 @@ TEST_F(PmiRender, TheSavedViewsCameraAndAnnotationShowOnlyWithPmiOn) {
     ASSERT_GT(on.faceRight, on.faceLeft);
     const double aspect = double(on.faceRight - on.faceLeft + 1) / (on.faceBottom - on.faceTop + 1);
     EXPECT_NEAR(aspect, 4.0, 0.4);
-    // The annotation's lines, away from the block.
-    EXPECT_GT(on.linesAwayFromFaces, 20);
+    EXPECT_GT(on.annotation, 20);
 
     // The default camera looks at a corner, and draws no annotation.
-    EXPECT_EQ(off.linesAwayFromFaces, 0);
+    EXPECT_EQ(off.annotation, 0);
 }
 
 } // namespace

@@ -28,8 +28,14 @@ enum class XdeRead { Done, Malformed, NoShape };
 
 /// Reads the file into doc; parsed turns true once the file is parsed, so
 /// that a failure after it is known to be the translator's.
+/// What the STEP file says that OCCT's translation loses.
+struct StepFacts {
+    std::vector<std::optional<std::string>> cameraDefects;
+    std::map<std::string, ModelData_Color> annotationColours;
+};
+
 XdeRead ReadStep(const std::string& path, const XdeExtras& extras, Handle(TDocStd_Document) & doc,
-                 bool& parsed, std::vector<std::optional<std::string>>& cameraDefects) {
+                 bool& parsed, StepFacts& facts) {
     STEPCAFControl_Reader reader;
     // What the picture needs; skipping the rest saves time.
     reader.SetNameMode(true);
@@ -48,7 +54,8 @@ XdeRead ReadStep(const std::string& path, const XdeExtras& extras, Handle(TDocSt
         NeutraliseMalformedColours(reader.Reader().Model());
     }
     if (extras.pmi) {
-        cameraDefects = StepCameraDefects(reader.Reader().Model());
+        facts.cameraDefects = StepCameraDefects(reader.Reader().Model());
+        facts.annotationColours = StepAnnotationColours(reader.Reader().Model());
     }
     return reader.Transfer(doc) ? XdeRead::Done : XdeRead::NoShape;
 }
@@ -81,9 +88,9 @@ ImportResult ImportXdeWith(ImportFormat format, const ImportFile& file, const Xd
         // made after this point: RAII that must run lives outside the block.
         OCC_CATCH_SIGNALS
         Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
-        std::vector<std::optional<std::string>> cameraDefects;
+        StepFacts facts;
         const XdeRead read = format == ImportFormat::Step
-                                 ? ReadStep(file.occtName.Get(), extras, doc, parsed, cameraDefects)
+                                 ? ReadStep(file.occtName.Get(), extras, doc, parsed, facts)
                                  : ReadIges(file.occtName.Get(), extras, doc, parsed);
         if (read == XdeRead::Malformed) {
             result.error = malformed;
@@ -101,8 +108,8 @@ ImportResult ImportXdeWith(ImportFormat format, const ImportFile& file, const Xd
             } else if (result.roots.empty()) {
                 result.error = "no geometry in the file";
             } else if (extras.pmi) {
-                const ModelData_PMITable table =
-                    ReadSavedViews(doc, cameraDefects, result.warnings);
+                const ModelData_PMITable table = ReadSavedViews(
+                    doc, facts.cameraDefects, facts.annotationColours, result.warnings);
                 if (!table.IsNull()) {
                     result.roots.front().SetPMI(table);
                 }

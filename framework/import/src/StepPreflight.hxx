@@ -2,8 +2,11 @@
 #ifndef VELMOR_IMPORT_STEPPREFLIGHT_HXX
 #define VELMOR_IMPORT_STEPPREFLIGHT_HXX
 
+#include <velmor/ModelData_Color.hxx>
+
 #include <Interface_InterfaceModel.hxx>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +19,12 @@ namespace velmor::internal {
 /// up, which would turn the saved view on its side.
 std::vector<std::optional<std::string>> StepCameraDefects(const Handle(Interface_InterfaceModel) &
                                                           model);
+
+/// The curve colour of each annotation, by the annotation's name (which
+/// OCCT gives its presentation), as the file gives it. OCCT's reader drops
+/// these colours. Names that several annotations share are left out.
+std::map<std::string, ModelData_Color>
+StepAnnotationColours(const Handle(Interface_InterfaceModel) & model);
 
 /// Makes colours that are not colours (a component not a number or below
 /// 0, a transparency outside 0..1) "not a number" throughout: OCCT would

@@ -131,6 +131,7 @@ std::optional<ModelData_PMIGraphicalElement::Polyline> PolylineOf(const TopoDS_E
 /// The presentation's edges as an element; nullopt with a warning when its
 /// geometry cannot be placed, a null element when there is nothing to draw.
 ModelData_PMIGraphicalElement ElementOf(const TDF_Label& label, const std::string& viewName,
+                                        const std::map<std::string, ModelData_Color>& colours,
                                         std::vector<std::string>& warnings) {
     Handle(TCollection_HAsciiString) presentationName;
     const TopoDS_Shape presentation = PresentationOf(label, presentationName);
@@ -139,6 +140,9 @@ ModelData_PMIGraphicalElement ElementOf(const TDF_Label& label, const std::strin
     }
     const Base_UTF16String name = TextOf(presentationName);
     ModelData_PMIGraphicalElement element(name);
+    if (const auto colour = colours.find(name.ToUTF8()); colour != colours.end()) {
+        element.SetColor(colour->second);
+    }
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(presentation, TopAbs_EDGE, edges);
     for (int i = 1; i <= edges.Extent(); ++i) {
@@ -197,6 +201,7 @@ ModelData_PMICamera CameraOf(const Handle(XCAFView_Object) & view,
 
 ModelData_PMITable ReadSavedViews(const Handle(TDocStd_Document) & doc,
                                   const std::vector<std::optional<std::string>>& cameraDefects,
+                                  const std::map<std::string, ModelData_Color>& annotationColours,
                                   std::vector<std::string>& warnings) {
     const Handle(XCAFDoc_ViewTool) viewTool = XCAFDoc_DocumentTool::ViewTool(doc->Main());
     TDF_LabelSequence viewLabels;
@@ -225,7 +230,8 @@ ModelData_PMITable ReadSavedViews(const Handle(TDocStd_Document) & doc,
         viewTool->GetRefGDTLabel(it.Value(), shown);
         for (TDF_LabelSequence::Iterator gdt(shown); gdt.More(); gdt.Next()) {
             if (!elements.IsBound(gdt.Value())) {
-                elements.Bind(gdt.Value(), ElementOf(gdt.Value(), viewName, warnings));
+                elements.Bind(gdt.Value(),
+                              ElementOf(gdt.Value(), viewName, annotationColours, warnings));
             }
             const ModelData_PMIGraphicalElement& element = elements.Find(gdt.Value());
             if (!element.IsNull()) {

@@ -2,10 +2,12 @@
 #ifndef VELMOR_IMPORT_XDEPMI_HXX
 #define VELMOR_IMPORT_XDEPMI_HXX
 
+#include <velmor/ModelData_Color.hxx>
 #include <velmor/ModelData_PMITable.hxx>
 
 #include <TDocStd_Document.hxx>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +23,11 @@ namespace velmor::internal {
 /// coordinates. Unusable items are skipped with a line in warnings: a
 /// camera with a defect (cameraDefects holds one entry per view, in order;
 /// see StepCameraDefects), annotation geometry that is not finite, a view
-/// left with neither camera nor annotation.
+/// left with neither camera nor annotation. Elements take their colour from
+/// annotationColours by presentation name; black where it has none.
 ModelData_PMITable ReadSavedViews(const Handle(TDocStd_Document) & doc,
                                   const std::vector<std::optional<std::string>>& cameraDefects,
+                                  const std::map<std::string, ModelData_Color>& annotationColours,
                                   std::vector<std::string>& warnings);
 
 } // namespace velmor::internal
