@@ -32,8 +32,11 @@ public:
     bool Transfer(const ModelData_Model& model,
                   const ModelData_SceneGraphElementFilter& filter) override;
     /// Saves the picture; the extension of path (".png", ".bmp", ".jpg",
-    /// ".jpeg") chooses the format. False, with no file left behind, when
-    /// there is no picture or the file cannot be written.
+    /// ".jpeg") chooses the format. An existing file is replaced only by a
+    /// complete picture (see Image_SavePictureFile). False, with the earlier
+    /// file untouched, no file left behind and the reason logged (`cannot
+    /// write "<path>": <reason>`), when there is no picture or the file
+    /// cannot be written.
     bool WriteFile(const Base_UTF16String& path) override;
     /// 10.
     float NumericHint() const override;
@@ -51,7 +54,6 @@ private:
     bool RenderToPixMap(const ModelPrs_SceneNode& root, std::int32_t projectionType,
                         const ModelData_Point& location, const ModelData_Point& target,
                         const ModelData_Direction& up);
-    bool SaveTo(const Base_UTF16String& path) const;
 
     bool myIsBuilt = false;
 };
