@@ -6,10 +6,7 @@
 #include <Image_WriterParameters.hxx>
 
 #include <velmor/Base_Writer_Private.hxx>
-#include <velmor/ModelData_Direction.hxx>
 #include <velmor/ModelData_PixMap.hxx>
-#include <velmor/ModelData_Point.hxx>
-#include <velmor/ModelPrs_SceneNode.hxx>
 
 #include <cstdint>
 
@@ -28,7 +25,8 @@ public:
     using Base_Writer_Private::WriteFile;
 
     /// Renders the whole model (the filter is not applied). False when the
-    /// viewport gave no picture; the picture is then null.
+    /// viewport gave no picture; the picture is then null and the reason
+    /// logged (`cannot render "<model name>": <reason>`).
     bool Transfer(const ModelData_Model& model,
                   const ModelData_SceneGraphElementFilter& filter) override;
     /// Saves the picture; the extension of path (".png", ".bmp", ".jpg",
@@ -50,11 +48,6 @@ public:
     ModelData_PixMap pixMap;
 
 private:
-    bool BuildAndRender(const ModelData_Model& model);
-    bool RenderToPixMap(const ModelPrs_SceneNode& root, std::int32_t projectionType,
-                        const ModelData_Point& location, const ModelData_Point& target,
-                        const ModelData_Direction& up);
-
     bool myIsBuilt = false;
 };
 
