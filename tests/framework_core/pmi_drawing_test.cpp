@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace velmor;
 
 TEST(CorePMI, TablesIterateViewsAndElementsInOrderIncludingNulls) {
@@ -48,6 +50,24 @@ TEST(CorePMI, DefaultCameraIsNullAndReadsNeutral) {
     EXPECT_EQ(camera.UpDirection(), ModelData_Direction(0, 0, 1));
     EXPECT_TRUE(ModelData_PMISavedView(Base_UTF16String("v")).Camera().IsNull());
     EXPECT_TRUE(testsupport::MakeBoxPart("P").PMI().IsNull());
+    EXPECT_EQ(camera.ProjectionType(), ModelData_PMIPT_Perspective);
+    EXPECT_EQ(camera.ViewWindowWidth(), 0.0);
+    ModelData_PMICamera null;
+    EXPECT_THROW(null.SetViewWindow(1, 1), std::logic_error);
+}
+
+TEST(CorePMI, CameraKeepsItsProjectionAndWindow) {
+    ModelData_PMICamera camera = testsupport::MakeCamera({0, 0, 50}, {0, 0, 0}, {0, 1, 0});
+    EXPECT_EQ(camera.ProjectionType(), ModelData_PMIPT_Perspective);
+    camera.SetProjectionType(ModelData_PMIPT_Parallel);
+    camera.SetViewWindow(120, 80);
+    const ModelData_PMICamera shared = camera;
+    EXPECT_EQ(shared.ProjectionType(), ModelData_PMIPT_Parallel);
+    EXPECT_EQ(shared.ViewWindowWidth(), 120.0);
+    EXPECT_EQ(shared.ViewWindowHeight(), 80.0);
+    EXPECT_THROW(camera.SetViewWindow(-1, 80), std::invalid_argument);
+    EXPECT_THROW(camera.SetViewWindow(1, NAN), std::invalid_argument);
+    EXPECT_EQ(camera.ViewWindowWidth(), 120.0);
 }
 
 TEST(CorePMI, PolylinesNeedTwoPoints) {

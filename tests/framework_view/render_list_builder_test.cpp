@@ -97,7 +97,9 @@ TEST(RenderListBuilder, SmoothFacesShareVerticesAndRotateNormalsWithThePlacement
     const RenderList list = builder.Take();
 
     ASSERT_EQ(list.triangleVertices.size(), 3u);
-    EXPECT_EQ(list.triangleIndices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 0}));
+    // A translucent corner makes the whole triangle translucent.
+    EXPECT_TRUE(list.triangleIndices.empty());
+    EXPECT_EQ(list.translucentIndices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 0}));
     const ShadedVertex& v = list.triangleVertices[2];
     EXPECT_NEAR(v.position[0], 10.0f, 1e-5);
     EXPECT_NEAR(v.position[2], 1.0f, 1e-5); // y went to z

@@ -2,33 +2,106 @@
 // entry point and parameters as the real one, but its picture is the
 // background alone, so size and colour handling are checked without
 // depending on the renderer.
+//
+// Models whose first part is named after a fault show what a bad model can
+// do to the process that renders it (BREP and STL parts are named after
+// their file):
+// - "abort": the renderer aborts the process;
+// - "overflow": the renderer overflows the stack;
+// - "hang": the renderer never returns; it first writes its process id to
+//   "hang.started" in the working folder;
+// - "slowsave": the save writes a hidden temporary file beside the target,
+//   writes its process id to "slowsave.saving" and waits a second before it
+//   renames the temporary file over the target.
+// A save onto a folder fails and logs why, as the real plug-in does.
 #include <Image_WriterParameters.hxx>
 #include <Image_WriterParametersImpl.hxx>
 
+#include <velmor/Base_FileName.hxx>
+#include <velmor/Base_Logger.hxx>
 #include <velmor/Base_WriterExportedFactory.hxx>
 #include <velmor/Base_WriterFileFormatRecognizer.hxx>
 #include <velmor/Base_Writer_Private.hxx>
 #include <velmor/ModelData_Color.hxx>
 #include <velmor/ModelData_Model.hxx>
+#include <velmor/ModelData_SceneGraphElement.hxx>
 
 #include <Image_AlienPixMap.hxx>
 #include <TCollection_AsciiString.hxx>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
 using namespace velmor;
+namespace fs = std::filesystem;
+
+void WritePid(const char* marker) {
+    std::ofstream(marker) << ::getpid() << '\n';
+}
+
+// Never set: only makes the recursion below look bounded to the compiler.
+volatile bool theOverflowEnds = false;
+
+/// Uses about a page of stack per call, without end.
+int Overflow(int depth) {
+    if (theOverflowEnds) {
+        return 0;
+    }
+    volatile char page[4096];
+    page[depth % sizeof page] = static_cast<char>(depth);
+    return Overflow(depth + 1) + page[(depth + 1) % sizeof page];
+}
+
+void ActOnFault(const std::string& name) {
+    if (name == "abort") {
+        std::abort();
+    }
+    if (name == "overflow") {
+        Overflow(0);
+    }
+    if (name == "hang") {
+        WritePid("hang.started");
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    }
+}
+
+std::string FirstPartName(const ModelData_Model& model) {
+    const std::vector<ModelData_SceneGraphElement> roots = model.Roots();
+    return roots.empty() ? std::string() : roots.front().Name().ToUTF8();
+}
+
+void LogError(const std::string& text) {
+    Base_Logger::GlobalInstance().ForcedLog(
+        Base_Logger::Error, Base_UTF16String(text),
+        internal::Base_LoggerLocationInfo(__FILE__, "FakeWriterPrivate::WriteFile", __LINE__));
+}
 
 class FakeWriterPrivate : public internal::Base_Writer_Private {
 public:
     bool Transfer(const ModelData_Model& model,
                   const internal::ModelData_SceneGraphElementFilter&) override {
+        myName = FirstPartName(model);
+        ActOnFault(myName);
         hasPicture = !model.IsEmpty();
         return hasPicture;
     }
     bool WriteFile(const Base_UTF16String& path) override {
         if (!hasPicture) {
+            return false;
+        }
+        const fs::path target = Base_FileName::ToPath(path);
+        if (fs::is_directory(target)) {
+            LogError("cannot write \"" + Base_FileName::ToDisplayText(path) + "\": it is a folder");
             return false;
         }
         Image_AlienPixMap picture;
@@ -43,11 +116,27 @@ public:
                 picture.SetPixelColor(static_cast<int>(x), static_cast<int>(y), colour);
             }
         }
-        return picture.Save(TCollection_AsciiString(path.ToUTF8().c_str()));
+        if (myName != "slowsave") {
+            return picture.Save(TCollection_AsciiString(Base_FileName::ToOcctPath(path).c_str()));
+        }
+        // OCCT picks the format by the name's extension: keep it last.
+        const fs::path temporary = target.parent_path() / ("." + target.stem().string() +
+                                                           ".saving" + target.extension().string());
+        if (!picture.Save(TCollection_AsciiString(temporary.c_str()))) {
+            return false;
+        }
+        WritePid("slowsave.saving");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::error_code error;
+        fs::rename(temporary, target, error);
+        return !error;
     }
 
     Image_WriterParameters parameters;
     bool hasPicture = false;
+
+private:
+    std::string myName;
 };
 
 class FakeWriter : public Base_Writer {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,10 +31,9 @@ std::string ReadAll(const fs::path& path) {
 }
 } // namespace
 
-ToolResult RunTool(const fs::path& folder, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment) {
-    const fs::path outPath = folder / ".tool-out";
-    const fs::path errPath = folder / ".tool-err";
+ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment)
+    : myOutPath(folder / ".tool-out"), myErrPath(folder / ".tool-err") {
     std::vector<std::string> argStrings = {VELMOR_RENDER_TOOL};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -61,31 +63,77 @@ ToolResult RunTool(const fs::path& folder, const std::vector<std::string>& args,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    posix_spawn_file_actions_addopen(&actions, 1, myOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    posix_spawn_file_actions_addopen(&actions, 2, myErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     // The tool runs in folder so relative outputs land there.
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&myPid, argv[0], &actions, nullptr, argv.data(), envp.data());
     fs::current_path(before);
     posix_spawn_file_actions_destroy(&actions);
-
-    ToolResult result;
     if (spawned != 0) {
+        myPid = -1;
         ADD_FAILURE() << "cannot start " << argv[0];
+    }
+}
+
+ToolProcess::~ToolProcess() {
+    if (myPid > 0) {
+        Wait();
+    }
+}
+
+ToolResult ToolProcess::Wait() {
+    ToolResult result;
+    if (myPid <= 0) {
         return result;
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    while (::waitpid(myPid, &status, 0) < 0 && errno == EINTR) {
+    }
+    myPid = -1;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
+    result.out = ReadAll(myOutPath);
+    result.err = ReadAll(myErrPath);
+    fs::remove(myOutPath);
+    fs::remove(myErrPath);
     return result;
+}
+
+ToolResult RunTool(const fs::path& folder, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment) {
+    return ToolProcess(folder, args, environment).Wait();
+}
+
+bool WaitForFile(const fs::path& path, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!fs::exists(path)) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The writer may not have finished the line yet.
+    for (int i = 0; i < 200 && ReadAll(path).find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+pid_t PidInFile(const fs::path& path) {
+    return static_cast<pid_t>(std::atol(ReadAll(path).c_str()));
+}
+
+bool ProcessIsAlive(pid_t pid) {
+    if (pid <= 0 || ::kill(pid, 0) != 0) {
+        return false;
+    }
+    // A zombie still answers kill(); its state in /proc says Z.
+    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'Z';
 }
 
 ScratchFolder::ScratchFolder() {
@@ -110,6 +158,15 @@ std::vector<std::string> WithoutLeakChecks() {
     return {std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0"};
 }
 
+std::vector<std::string> ScratchFolder::Names() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(myPath)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string ScratchFolder::Write(const std::string& name, const std::string& content) const {
     const fs::path path = myPath / name;
     fs::create_directories(path.parent_path());
@@ -119,8 +176,17 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& con
 
 Picture LoadPicture(const std::string& path) {
     Picture picture;
+    // OCCT decodes names as UTF-8: any other bytes are read through a
+    // descriptor's name.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return picture;
+    }
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
     Image_AlienPixMap image;
-    if (!image.Load(TCollection_AsciiString(path.c_str()))) {
+    const bool loaded = image.Load(TCollection_AsciiString(byDescriptor.c_str()));
+    ::close(fd);
+    if (!loaded) {
         return picture;
     }
     picture.loaded = true;

@@ -2,19 +2,54 @@
 #ifndef VELMOR_TESTS_RENDER_TOOL_TOOLRUN_HXX
 #define VELMOR_TESTS_RENDER_TOOL_TOOLRUN_HXX
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 struct ToolResult {
+    /// The exit status, or 128 + the signal that ended the tool.
     int exitStatus = -1;
     std::string out;
     std::string err;
 };
 
-/// Runs the tool with args in folder; environment entries are "NAME=value".
+/// The tool running in the background; waited for when the object goes.
+class ToolProcess {
+public:
+    /// Starts the tool with args in folder; environment entries are
+    /// "NAME=value" and replace inherited ones of the same name.
+    ToolProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                const std::vector<std::string>& environment = {});
+    ~ToolProcess();
+    ToolProcess(const ToolProcess&) = delete;
+    ToolProcess& operator=(const ToolProcess&) = delete;
+
+    pid_t Pid() const { return myPid; }
+    /// Waits for the end of the tool.
+    ToolResult Wait();
+
+private:
+    std::filesystem::path myOutPath;
+    std::filesystem::path myErrPath;
+    pid_t myPid = -1;
+};
+
+/// Runs the tool with args in folder and waits for it.
 ToolResult RunTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment = {});
+
+/// Waits until path exists (a marker a process writes); false after timeout.
+bool WaitForFile(const std::filesystem::path& path,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+/// The process id a marker file holds (0 when it holds none).
+pid_t PidInFile(const std::filesystem::path& path);
+
+/// True while a process with this id exists (and is not a zombie).
+bool ProcessIsAlive(pid_t pid);
 
 /// Environment for runs whose point is not leak-freedom: OCCT leaks what it
 /// built of a damaged file, which a leak-checking build would report.
@@ -40,6 +75,8 @@ public:
     const std::filesystem::path& Path() const { return myPath; }
     /// Writes content to name inside the folder; returns the full path.
     std::string Write(const std::string& name, const std::string& content) const;
+    /// Names of the entries of the folder (not of subfolders), sorted.
+    std::vector<std::string> Names() const;
 
 private:
     std::filesystem::path myPath;
@@ -59,6 +96,7 @@ struct Picture {
     Rgb At(std::size_t x, std::size_t y) const { return pixels[y * width + x]; }
 };
 
+/// Decodes the picture at path (any bytes in its name).
 Picture LoadPicture(const std::string& path);
 
 #endif

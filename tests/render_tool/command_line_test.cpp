@@ -73,14 +73,22 @@ CommandRow Row(std::string name, std::vector<std::string> args, int exitStatus, 
 
 const std::string kError = "velmor-render: error: ";
 
-/// Models every row can use: two copies of the sample, one in a subfolder,
-/// and a file that is no model.
+/// Models every row can use: copies of the sample (one in a subfolder, one
+/// whose name is not UTF-8), a file that is no model, models named after
+/// what the stand-in plug-in does when it renders them, and a folder named
+/// like a picture.
 void LayOutModels(const ScratchFolder& folder) {
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "a.step");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "b.step");
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "caf\xe9.step");
     fs::create_directories(folder.Path() / "sub");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "sub" / "a.step");
     folder.Write("broken.step", "not a model\n");
+    for (const char* fault : {"abort", "overflow", "hang"}) {
+        fs::copy_file(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep",
+                      folder.Path() / (std::string(fault) + ".brep"));
+    }
+    fs::create_directories(folder.Path() / "folder.png");
 }
 
 std::vector<CommandRow> Rows() {
@@ -146,6 +154,50 @@ std::vector<CommandRow> Rows() {
         Row("UnsupportedFormat", {"a.step", "-f", "gif"}, 2, "",
             kError + "cannot write \"a.gif\": unsupported picture format " + supported + "\n")
             .Absent({"a.gif"}),
+        Row("FolderNotMadeWhenEveryInputFails", {"missing.step", "broken.step", "-d", "out"}, 1, "",
+            kError + "Cannot read \"missing.step\": file not found\n" + kError +
+                "Cannot read \"broken.step\": malformed STEP file\n")
+            .Absent({"out"}),
+        Row("OutputThatIsAFolder", {"a.step", "-o", "folder.png"}, 1, "",
+            kError + "cannot write \"folder.png\": it is a folder\n"),
+        Row("CrashingModelCostsOnlyItself",
+            {"a.step", "abort.brep", "b.step", "-W", "8", "-H", "8"}, 1,
+            "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
+            kError + "cannot render \"abort.brep\": the worker process crashed while rendering "
+                     "it (Aborted)\n")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}})
+            .Absent({"abort.png"}),
+        Row("StackOverflowCostsOnlyItself",
+            {"a.step", "overflow.brep", "b.step", "-W", "8", "-H", "8"}, 1,
+            "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
+            kError + "cannot render \"overflow.brep\": the worker process crashed while "
+                     "rendering it (Segmentation fault)\n")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}}),
+        Row("HangingModelIsGivenUp",
+            {"a.step", "hang.brep", "b.step", "--timeout", "1", "-W", "8", "-H", "8"}, 1,
+            "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
+            kError + "cannot render \"hang.brep\": not done within the time limit of 1 s "
+                     "(--timeout)\n")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}})
+            .Absent({"hang.png"}),
+        Row("OneWorkerCarriesOnAfterACrash",
+            {"abort.brep", "a.step", "overflow.brep", "b.step", "--jobs", "1", "-W", "8", "-H",
+             "8"},
+            1, "[2/4] a.step -> a.png\n[4/4] b.step -> b.png\n",
+            kError +
+                "cannot render \"abort.brep\": the worker process crashed while rendering it "
+                "(Aborted)\n" +
+                kError +
+                "cannot render \"overflow.brep\": the worker process crashed while rendering it "
+                "(Segmentation fault)\n")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}}),
+        Row("NameThatIsNotUtf8", {"caf\xe9.step", "-o", "caf\xe9.png", "-W", "8", "-H", "8"}, 0,
+            "[1/1] caf\\xE9.step -> caf\\xE9.png\n", "")
+            .Pictures({{"caf\xe9.png", 8, 8, {0, 0, 0}}})
+            .Absent({"caf\xef\xbf\xbd.png"}),
+        Row("NameThatIsNotUtf8IntoAFolder", {"caf\xe9.step", "-d", "out", "-W", "8", "-H", "8"}, 0,
+            "[1/1] caf\\xE9.step -> out/caf\\xE9.png\n", "")
+            .Pictures({{"out/caf\xe9.png", 8, 8, {0, 0, 0}}}),
         Row("OutputFolderThatIsAFile", {"a.step", "-d", "a.step"}, 1, "",
             kError + "cannot create the output folder \"a.step\": Not a directory\n"),
         Row("OutputIntoAMissingFolder", {"a.step", "-o", "nowhere/pic.png"}, 1, "",
@@ -165,7 +217,24 @@ std::vector<CommandRow> Rows() {
                 "r,g,b[,a] with numbers from 0 to 1)" +
                 seeHelp),
         Row("ZeroWidth", {"a.step", "-W", "0"}, 2, "",
-            kError + "--width: Value 0 not in range 1 to 16384" + seeHelp),
+            kError + "--width: expected a whole number of pixels from 1 to 16384, not \"0\"" +
+                seeHelp),
+        Row("WidthThatIsNotANumber", {"a.step", "-W", "abc"}, 2, "",
+            kError + "--width: expected a whole number of pixels from 1 to 16384, not \"abc\"" +
+                seeHelp),
+        Row("WidthInHexadecimal", {"a.step", "-W", "0x10"}, 2, "",
+            kError + "--width: expected a whole number of pixels from 1 to 16384, not \"0x10\"" +
+                seeHelp),
+        Row("HeightTooLarge", {"a.step", "-H", "16385"}, 2, "",
+            kError + "--height: expected a whole number of pixels from 1 to 16384, not \"16385\"" +
+                seeHelp),
+        Row("NoWorkers", {"a.step", "--jobs", "0"}, 2, "",
+            kError +
+                "--jobs: expected a whole number of worker processes from 1 to 1024, not \"0\"" +
+                seeHelp),
+        Row("TimeoutThatIsNotANumber", {"a.step", "--timeout", "soon"}, 2, "",
+            kError + "--timeout: expected a number of seconds (0 for no limit), not \"soon\"" +
+                seeHelp),
         Row("UnknownOption", {"a.step", "--colour", "red"}, 2, "",
             kError + "The following argument was not expected: --colour" + seeHelp),
         Row("OutputAndFolderTogether", {"a.step", "-o", "x.png", "-d", "out"}, 2, "",

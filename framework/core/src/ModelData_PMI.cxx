@@ -5,6 +5,7 @@
 
 #include "internal/ModelData_PMIImpl.hxx"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace velmor {
@@ -36,6 +37,37 @@ ModelData_Point ModelData_PMICamera::TargetPoint() const {
 ModelData_Direction ModelData_PMICamera::UpDirection() const {
     const auto* impl = ImplOf<ModelData_PMICameraImpl>(*this);
     return impl ? impl->myUp : ModelData_Direction();
+}
+
+ModelData_PMIProjectionType ModelData_PMICamera::ProjectionType() const {
+    const auto* impl = ImplOf<ModelData_PMICameraImpl>(*this);
+    return impl ? impl->myProjection : ModelData_PMIPT_Perspective;
+}
+
+void ModelData_PMICamera::SetProjectionType(ModelData_PMIProjectionType type) {
+    CheckedImplOf<ModelData_PMICameraImpl>(*this, "ModelData_PMICamera::SetProjectionType")
+        .myProjection = type;
+}
+
+double ModelData_PMICamera::ViewWindowWidth() const {
+    const auto* impl = ImplOf<ModelData_PMICameraImpl>(*this);
+    return impl ? impl->myWindowWidth : 0.0;
+}
+
+double ModelData_PMICamera::ViewWindowHeight() const {
+    const auto* impl = ImplOf<ModelData_PMICameraImpl>(*this);
+    return impl ? impl->myWindowHeight : 0.0;
+}
+
+void ModelData_PMICamera::SetViewWindow(double width, double height) {
+    auto& impl =
+        CheckedImplOf<ModelData_PMICameraImpl>(*this, "ModelData_PMICamera::SetViewWindow");
+    if (!(width >= 0.0) || !(height >= 0.0) || !std::isfinite(width) || !std::isfinite(height)) {
+        throw std::invalid_argument("ModelData_PMICamera::SetViewWindow: sizes must be finite and "
+                                    "not negative");
+    }
+    impl.myWindowWidth = width;
+    impl.myWindowHeight = height;
 }
 
 // Graphical element

@@ -33,6 +33,16 @@ const TopoDS_Shape& ModelData_Body::Shape() const {
     return impl ? impl->myShape : theNullShape;
 }
 
+ModelData_Appearance ModelData_Body::Appearance() const {
+    const auto* impl = ImplOf<ModelData_BodyImpl>(*this);
+    return impl ? impl->myAppearance : ModelData_Appearance();
+}
+
+void ModelData_Body::SetAppearance(const ModelData_Appearance& appearance) {
+    CheckedImplOf<ModelData_BodyImpl>(*this, "ModelData_Body::SetAppearance").myAppearance =
+        appearance;
+}
+
 const ModelData_Body& ModelData_BodyList::Element(std::size_t index) const {
     if (index >= myBodies.size()) {
         throw std::out_of_range("ModelData_BodyList::Element: index past the end");
@@ -100,6 +110,57 @@ TopoDS_Shape ModelData_BRepRepresentation::ToShape() const {
         }
     }
     return compound;
+}
+
+ModelData_BRepRepresentation::AppearanceVisitor::~AppearanceVisitor() = default;
+
+void ModelData_BRepRepresentation::SetAppearance(const TopoDS_Shape& subshape,
+                                                 const ModelData_Appearance& appearance) {
+    auto& impl = CheckedImplOf<ModelData_BRepRepresentationImpl>(
+        *this, "ModelData_BRepRepresentation::SetAppearance");
+    if (subshape.IsNull()) {
+        throw std::invalid_argument("ModelData_BRepRepresentation::SetAppearance: null shape");
+    }
+    if (const std::size_t* index = impl.myAppearanceIndex.Seek(subshape)) {
+        if (!appearance.IsNull()) {
+            impl.myAppearances[*index].second = appearance;
+            return;
+        }
+        impl.myAppearances.erase(impl.myAppearances.begin() + static_cast<std::ptrdiff_t>(*index));
+        impl.myAppearanceIndex.Clear();
+        for (std::size_t i = 0; i < impl.myAppearances.size(); ++i) {
+            impl.myAppearanceIndex.Bind(impl.myAppearances[i].first, i);
+        }
+        return;
+    }
+    if (!appearance.IsNull()) {
+        impl.myAppearanceIndex.Bind(subshape, impl.myAppearances.size());
+        impl.myAppearances.emplace_back(subshape, appearance);
+    }
+}
+
+ModelData_Appearance ModelData_BRepRepresentation::Appearance(const TopoDS_Shape& subshape) const {
+    const auto* impl = ImplOf<ModelData_BRepRepresentationImpl>(*this);
+    const std::size_t* index =
+        impl && !subshape.IsNull() ? impl->myAppearanceIndex.Seek(subshape) : nullptr;
+    return index ? impl->myAppearances[*index].second : ModelData_Appearance();
+}
+
+std::size_t ModelData_BRepRepresentation::NumberOfAppearances() const {
+    const auto* impl = ImplOf<ModelData_BRepRepresentationImpl>(*this);
+    return impl ? impl->myAppearances.size() : 0;
+}
+
+void ModelData_BRepRepresentation::Accept(AppearanceVisitor& visitor) const {
+    const auto* impl = ImplOf<ModelData_BRepRepresentationImpl>(*this);
+    if (!impl) {
+        return;
+    }
+    // A copy, so a visitor may change the appearances while visiting.
+    const auto appearances = impl->myAppearances;
+    for (const auto& [subshape, appearance] : appearances) {
+        visitor(subshape, appearance);
+    }
 }
 
 // Poly

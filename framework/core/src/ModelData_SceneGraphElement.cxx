@@ -29,3 +29,18 @@ void ModelData_SceneGraphElement::SetPMI(const ModelData_PMITable& table) {
 }
 
 } // namespace velmor
+
+namespace velmor {
+
+ModelData_Appearance ModelData_SceneGraphElement::Appearance() const {
+    const auto* impl = internal::ImplOf<internal::ModelData_SceneGraphElementImpl>(*this);
+    return impl ? impl->myAppearance : ModelData_Appearance();
+}
+
+void ModelData_SceneGraphElement::SetAppearance(const ModelData_Appearance& appearance) {
+    internal::CheckedImplOf<internal::ModelData_SceneGraphElementImpl>(
+        *this, "ModelData_SceneGraphElement::SetAppearance")
+        .myAppearance = appearance;
+}
+
+} // namespace velmor

@@ -1,11 +1,13 @@
 #include "ModelGeometry.hxx"
 
 #include <velmor/ModelAlgo_BRepMesherParameters.hxx>
+#include <velmor/ModelData_BRepRepresentation.hxx>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <NCollection_DataMap.hxx>
 #include <Poly_Polygon3D.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
@@ -13,16 +15,124 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace velmor::internal {
 
 namespace {
+
+RgbaColor ToRgba(const ModelData_Color& color) {
+    return {color.R(), color.G(), color.B(), color.A()};
+}
+
+void Override(InheritedColors& colors, const ModelData_Appearance& appearance) {
+    if (appearance.HasSurfaceColor()) {
+        colors.surface = ToRgba(appearance.SurfaceColor());
+    }
+    if (appearance.HasCurveColor()) {
+        colors.curve = ToRgba(appearance.CurveColor());
+    }
+}
+
+void Override(InheritedColors& colors, const InheritedColors& over) {
+    if (over.surface) {
+        colors.surface = over.surface;
+    }
+    if (over.curve) {
+        colors.curve = over.curve;
+    }
+}
+
+/// The own colours of bodies and sub-shapes of a B-rep representation.
+class SubshapeColors : public ModelData_BRepRepresentation::AppearanceVisitor {
+public:
+    explicit SubshapeColors(const ModelData_BRepRepresentation& brep) {
+        const ModelData_BodyList bodies = brep.Get();
+        for (std::size_t i = 0; i < bodies.Size(); ++i) {
+            Add(bodies.Element(i).Shape(), bodies.Element(i).Appearance());
+        }
+        brep.Accept(*this);
+    }
+
+    void operator()(const TopoDS_Shape& subshape, const ModelData_Appearance& appearance) override {
+        Add(subshape, appearance);
+    }
+
+    bool IsEmpty() const { return myColors.IsEmpty(); }
+
+    /// The shape's own colours (unset where it has none).
+    InheritedColors Of(const TopoDS_Shape& shape) const {
+        const InheritedColors* own = myColors.Seek(shape);
+        return own ? *own : InheritedColors{};
+    }
+
+private:
+    void Add(const TopoDS_Shape& shape, const ModelData_Appearance& appearance) {
+        if (shape.IsNull() || appearance.IsNull()) {
+            return;
+        }
+        if (!myColors.IsBound(shape)) {
+            myColors.Bind(shape, InheritedColors{});
+        }
+        Override(myColors.ChangeFind(shape), appearance);
+    }
+
+    NCollection_DataMap<TopoDS_Shape, InheritedColors, TopTools_ShapeMapHasher> myColors;
+};
+
+/// Faces grouped by the colour they resolve to (unset: inherited).
+struct ColoredFaces {
+    std::vector<std::pair<std::optional<RgbaColor>, std::vector<TopoDS_Face>>> groups;
+    /// Curve colours of edges met outside faces (free edges).
+    NCollection_DataMap<TopoDS_Shape, RgbaColor, TopTools_ShapeMapHasher> edgeColors;
+
+    void AddFace(const TopoDS_Face& face, const std::optional<RgbaColor>& color) {
+        for (auto& [groupColor, faces] : groups) {
+            if (groupColor == color) {
+                faces.push_back(face);
+                return;
+            }
+        }
+        groups.push_back({color, {face}});
+    }
+};
+
+/// Walks the shape from the top, each sub-shape taking the nearest colour
+/// given on the way down (its own first).
+ColoredFaces ResolveColors(const TopoDS_Shape& shape, const SubshapeColors& colors) {
+    ColoredFaces result;
+    std::vector<std::pair<TopoDS_Shape, InheritedColors>> pending{{shape, InheritedColors{}}};
+    while (!pending.empty()) {
+        auto [current, inherited] = std::move(pending.back());
+        pending.pop_back();
+        Override(inherited, colors.Of(current));
+        if (current.ShapeType() == TopAbs_FACE) {
+            result.AddFace(TopoDS::Face(current), inherited.surface);
+            continue;
+        }
+        if (current.ShapeType() == TopAbs_EDGE) {
+            if (inherited.curve && !result.edgeColors.IsBound(current)) {
+                result.edgeColors.Bind(current, *inherited.curve);
+            }
+            continue;
+        }
+        const std::size_t firstChild = pending.size();
+        for (TopoDS_Iterator child(current); child.More(); child.Next()) {
+            pending.emplace_back(child.Value(), inherited);
+        }
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstChild), pending.end());
+    }
+    return result;
+}
 
 std::array<float, 3> ToFloat(const gp_XYZ& p) {
     return {static_cast<float>(p.X()), static_cast<float>(p.Y()), static_cast<float>(p.Z())};
@@ -140,10 +250,8 @@ void FreeEdge(const TopoDS_Edge& edge, const ModelAlgo_BRepMesherParameters& par
     }
 }
 
-} // namespace
-
-NodeGeometry TessellateShape(const TopoDS_Shape& shape,
-                             const ModelAlgo_BRepMesherParameters& parameters) {
+NodeGeometry Tessellate(const TopoDS_Shape& shape, const ModelAlgo_BRepMesherParameters& parameters,
+                        const SubshapeColors* colors) {
     NodeGeometry geometry;
     if (shape.IsNull()) {
         return geometry;
@@ -151,16 +259,40 @@ NodeGeometry TessellateShape(const TopoDS_Shape& shape,
     BRepMesh_IncrementalMesh mesher(shape, parameters.Deflection(), Standard_True,
                                     parameters.AngularDeflection(), parameters.IsParallel());
 
-    TriangleSet faces;
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-        AddFace(TopoDS::Face(it.Current()), faces);
+    ColoredFaces colored;
+    if (colors) {
+        colored = ResolveColors(shape, *colors);
+    } else {
+        colored.groups.emplace_back();
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            colored.groups.front().second.push_back(TopoDS::Face(it.Current()));
+        }
     }
-    if (!faces.triangles.empty()) {
-        geometry.faces.push_back(std::move(faces));
+    for (const auto& [color, faceList] : colored.groups) {
+        TriangleSet faces;
+        faces.color = color;
+        for (const TopoDS_Face& face : faceList) {
+            AddFace(face, faces);
+        }
+        if (!faces.triangles.empty()) {
+            geometry.faces.push_back(std::move(faces));
+        }
     }
 
-    PolylineSet edges;
-    edges.color = DefaultEdgeColor;
+    // Face boundaries stay dark lines whatever the faces' colour; free edges
+    // (wireframe bodies) take their curve colour.
+    PolylineSet boundaries;
+    boundaries.color = DefaultEdgeColor;
+    std::vector<PolylineSet> freeEdges(1);
+    const auto freeEdgeSet = [&freeEdges](const std::optional<RgbaColor>& color) -> PolylineSet& {
+        for (PolylineSet& set : freeEdges) {
+            if (set.color == color) {
+                return set;
+            }
+        }
+        freeEdges.emplace_back().color = color;
+        return freeEdges.back();
+    };
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
     for (int i = 1; i <= edgeFaces.Extent(); ++i) {
@@ -168,19 +300,44 @@ NodeGeometry TessellateShape(const TopoDS_Shape& shape,
         if (BRep_Tool::Degenerated(edge)) {
             continue;
         }
+        const bool isFree = edgeFaces.FindFromIndex(i).IsEmpty();
         std::vector<std::array<float, 3>> polyline;
-        if (!EdgeFromFaces(edge, edgeFaces.FindFromIndex(i), polyline) &&
-            edgeFaces.FindFromIndex(i).IsEmpty()) {
+        if (!EdgeFromFaces(edge, edgeFaces.FindFromIndex(i), polyline) && isFree) {
             FreeEdge(edge, parameters, polyline);
         }
-        if (polyline.size() >= 2) {
-            edges.polylines.push_back(std::move(polyline));
+        if (polyline.size() < 2) {
+            continue;
+        }
+        if (!isFree) {
+            boundaries.polylines.push_back(std::move(polyline));
+            continue;
+        }
+        const RgbaColor* own = colored.edgeColors.Seek(edge);
+        freeEdgeSet(own ? std::optional<RgbaColor>(*own) : std::nullopt)
+            .polylines.push_back(std::move(polyline));
+    }
+    if (!boundaries.polylines.empty()) {
+        geometry.edges.push_back(std::move(boundaries));
+    }
+    for (PolylineSet& set : freeEdges) {
+        if (!set.polylines.empty()) {
+            geometry.edges.push_back(std::move(set));
         }
     }
-    if (!edges.polylines.empty()) {
-        geometry.edges.push_back(std::move(edges));
-    }
     return geometry;
+}
+
+} // namespace
+
+NodeGeometry TessellateShape(const TopoDS_Shape& shape,
+                             const ModelAlgo_BRepMesherParameters& parameters) {
+    return Tessellate(shape, parameters, nullptr);
+}
+
+NodeGeometry TessellateBRep(const ModelData_BRepRepresentation& brep,
+                            const ModelAlgo_BRepMesherParameters& parameters) {
+    const SubshapeColors colors(brep);
+    return Tessellate(brep.ToShape(), parameters, colors.IsEmpty() ? nullptr : &colors);
 }
 
 } // namespace velmor::internal

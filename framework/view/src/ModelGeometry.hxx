@@ -6,6 +6,7 @@ class TopoDS_Shape;
 
 namespace velmor {
 class ModelAlgo_BRepMesherParameters;
+class ModelData_BRepRepresentation;
 class ModelData_DrawingSheet;
 class ModelData_PMIGraphicalElement;
 class ModelData_PolyRepresentation;
@@ -15,8 +16,16 @@ namespace velmor::internal {
 
 /// Faces (smooth normals, orientation respected) and edges of a shape,
 /// triangulated with the mesher settings (deflection relative to size).
+/// Faces and free edges carry no colour: they take the inherited one.
 NodeGeometry TessellateShape(const TopoDS_Shape& shape,
                              const ModelAlgo_BRepMesherParameters& parameters);
+
+/// The same for the bodies of a B-rep, faces grouped by the colour that
+/// the appearances of their body and sub-shapes give them (the nearest
+/// wins); free edges likewise take curve colours. Face boundaries are
+/// DefaultEdgeColor.
+NodeGeometry TessellateBRep(const ModelData_BRepRepresentation& brep,
+                            const ModelAlgo_BRepMesherParameters& parameters);
 
 /// Every triangle set of a poly representation, with its normals and colour.
 NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation);

@@ -49,6 +49,7 @@ ModelPrs_SceneNode
 ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_SceneGraphElement& element) const {
     RequireNotNull(element, "scene graph element");
     ModelPrs_SceneNode node = NewNode(element);
+    NodeImpl(node)->element = element;
     if (const ModelData_Instance instance = ModelData_Instance::Cast(element); !instance.IsNull()) {
         NodeImpl(node)->transformation = instance.Transformation();
     }
@@ -60,8 +61,7 @@ ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_Representation& repres
     RequireNotNull(representation, "representation");
     if (const auto brep = ModelData_BRepRepresentation::Cast(representation); !brep.IsNull()) {
         const ModelAlgo_BRepMesherParameters mesher = myParameters.MesherParameters();
-        return NewNode(representation,
-                       [brep, mesher] { return TessellateShape(brep.ToShape(), mesher); });
+        return NewNode(representation, [brep, mesher] { return TessellateBRep(brep, mesher); });
     }
     if (const auto poly = ModelData_PolyRepresentation::Cast(representation); !poly.IsNull()) {
         return NewNode(representation, [poly] { return PolyGeometry(poly); });

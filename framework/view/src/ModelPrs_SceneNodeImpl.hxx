@@ -4,6 +4,7 @@
 
 #include <velmor/Base_HandledObject.hxx>
 #include <velmor/ModelData_BaseObject.hxx>
+#include <velmor/ModelData_SceneGraphElement.hxx>
 #include <velmor/ModelPrs_DisplayMode.hxx>
 #include <velmor/ModelPrs_SceneNode.hxx>
 
@@ -22,6 +23,9 @@ public:
     bool hasDisplayMode = false;
     ModelPrs_DisplayMode displayMode = ModelPrs_DM_Shaded;
     ModelData_BaseObject source;
+    /// The source when it is an instance, assembly or part (its appearance
+    /// colours what lies below the node), else null.
+    ModelData_SceneGraphElement element;
     /// Null for nodes that only group others.
     std::shared_ptr<LazyGeometry> geometry;
 

@@ -18,10 +18,16 @@ struct OffscreenRenderer::GlState {
     GlBuffer triangleIndices;
     GlVertexArray lineArray;
     GlBuffer lineVertices;
+    /// The same vertices as triangleArray, with the translucent triangles
+    /// in the order of the current frame.
+    GlVertexArray translucentArray;
+    GlBuffer translucentIndices;
     GLint maxSamples = 0;
     /// The list whose buffers are on the GPU (kept alive so its address
     /// cannot be reused by another list).
     std::shared_ptr<const RenderList> uploaded;
+    /// Centres of the uploaded list's translucent triangles.
+    std::vector<Vec3> translucentCenters;
 };
 
 namespace {
@@ -121,6 +127,13 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error)
     glBindVertexArray(gl->lineArray.Get());
     glBindBuffer(GL_ARRAY_BUFFER, gl->lineVertices.Get());
     DescribeLineLayout();
+
+    gl->translucentArray = MakeVertexArray();
+    gl->translucentIndices = MakeBuffer();
+    glBindVertexArray(gl->translucentArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->translucentIndices.Get());
+    DescribeTriangleLayout();
     glBindVertexArray(0);
 
     return std::unique_ptr<OffscreenRenderer>(
@@ -238,6 +251,39 @@ void OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list) {
     UploadArray(GL_ELEMENT_ARRAY_BUFFER, list->triangleIndices);
     glBindVertexArray(0);
     myGl->uploaded = list;
+    myGl->translucentCenters.clear();
+    const std::vector<std::uint32_t>& translucent = list->translucentIndices;
+    myGl->translucentCenters.reserve(translucent.size() / 3);
+    for (std::size_t i = 0; i + 2 < translucent.size(); i += 3) {
+        Vec3 center{0, 0, 0};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float* p = list->triangleVertices[translucent[i + k]].position;
+            center = center + Vec3{p[0], p[1], p[2]} * (1.0 / 3.0);
+        }
+        myGl->translucentCenters.push_back(center);
+    }
+}
+
+void OffscreenRenderer::UploadTranslucentFarthestFirst(const RenderList& list,
+                                                       const Vec3& viewDirection) {
+    const std::vector<Vec3>& centers = myGl->translucentCenters;
+    std::vector<std::pair<double, std::uint32_t>> order(centers.size());
+    for (std::size_t t = 0; t < centers.size(); ++t) {
+        order[t] = {centers[t].Dot(viewDirection), static_cast<std::uint32_t>(t)};
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::uint32_t> indices;
+    indices.reserve(order.size() * 3);
+    for (const auto& [depth, t] : order) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            indices.push_back(list.translucentIndices[std::size_t(t) * 3 + k]);
+        }
+    }
+    glBindVertexArray(myGl->translucentArray.Get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
 }
 
 void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, double aspect) {
@@ -271,6 +317,26 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
                            viewProjection.m.data());
         glBindVertexArray(myGl->lineArray.Get());
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lineVertices.size()));
+    }
+    if (!list.translucentIndices.empty()) {
+        // Blended over everything opaque, farthest first, without hiding
+        // one another; the picture stays premultiplied.
+        UploadTranslucentFarthestFirst(list, camera.Direction());
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+        glUseProgram(myGl->programs.shaded.Get());
+        glUniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
+                           viewProjection.m.data());
+        glUniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
+        glBindVertexArray(myGl->translucentArray.Get());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.translucentIndices.size()),
+                       GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
     glUseProgram(0);

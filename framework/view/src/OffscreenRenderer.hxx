@@ -65,6 +65,8 @@ private:
     OffscreenRenderer(std::unique_ptr<OsMesaContext> context, std::unique_ptr<GlState> gl);
 
     void Upload(const std::shared_ptr<const RenderList>& list);
+    /// Puts the translucent triangles on the GPU sorted for this frame.
+    void UploadTranslucentFarthestFirst(const RenderList& list, const Vec3& viewDirection);
     void Draw(const RenderList& list, const CameraModel& camera, double aspect);
     void ReadBack(const FrameSettings& settings, const PixelDestination& destination);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace velmor::internal {
@@ -19,19 +20,31 @@ constexpr RgbaColor DefaultLineColor{0.10f, 0.10f, 0.12f, 1.0f};
 
 /// Triangles in a node's own coordinates. Normals, when present, are one per
 /// point; without them each triangle is lit with its own (flat) normal.
+/// Colours with an alpha below 1 make the triangles translucent.
 struct TriangleSet {
     std::vector<std::array<float, 3>> points;
     std::vector<std::array<float, 3>> normals;
     std::vector<std::array<std::uint32_t, 3>> triangles;
     /// One colour per point (optional); otherwise `color` for all.
     std::vector<RgbaColor> pointColors;
-    RgbaColor color = DefaultFaceColor;
+    /// Unset: the surface colour the scene graph passes down to the node,
+    /// else DefaultFaceColor.
+    std::optional<RgbaColor> color;
 };
 
 /// Polylines in a node's own coordinates.
 struct PolylineSet {
     std::vector<std::vector<std::array<float, 3>>> polylines;
-    RgbaColor color = DefaultLineColor;
+    /// Unset: the curve colour the scene graph passes down to the node, else
+    /// DefaultEdgeColor for edges and DefaultLineColor for lines.
+    std::optional<RgbaColor> color;
+};
+
+/// Colours that scene-graph nodes pass on to the geometry below them, from
+/// the appearances of model elements (nearest first; unset: none given).
+struct InheritedColors {
+    std::optional<RgbaColor> surface;
+    std::optional<RgbaColor> curve;
 };
 
 /// What a scene node draws by itself. Edges follow the display mode; lines
@@ -72,14 +85,18 @@ struct LineVertex {
 };
 
 /// Everything one frame draws, in world coordinates. Lines are pairs of
-/// vertices (one segment each).
+/// vertices (one segment each). Triangles with a vertex alpha below 255 are
+/// listed apart: they are blended over the rest, farthest first.
 struct RenderList {
     std::vector<ShadedVertex> triangleVertices;
     std::vector<std::uint32_t> triangleIndices;
+    std::vector<std::uint32_t> translucentIndices;
     std::vector<LineVertex> lineVertices;
     Bounds bounds;
 
-    bool IsEmpty() const { return triangleIndices.empty() && lineVertices.empty(); }
+    bool IsEmpty() const {
+        return triangleIndices.empty() && translucentIndices.empty() && lineVertices.empty();
+    }
 };
 
 } // namespace velmor::internal

@@ -8,7 +8,8 @@ namespace velmor::internal {
 namespace {
 
 std::uint8_t ToByte(float component) {
-    const float clamped = std::clamp(component, 0.0f, 1.0f);
+    // Written so that a component that is not a number gives 0.
+    const float clamped = component > 0.0f ? std::min(component, 1.0f) : 0.0f;
     return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
 }
 
@@ -40,16 +41,18 @@ void CheckTriangle(const std::array<std::uint32_t, 3>& tri, size_t pointCount) {
 
 } // namespace
 
-void RenderListBuilder::Add(const NodeGeometry& geometry, const gp_Trsf& placement,
-                            DrawStyle style) {
+void RenderListBuilder::Add(const NodeGeometry& geometry, const gp_Trsf& placement, DrawStyle style,
+                            const InheritedColors& inherited) {
     if (style != DrawStyle::Wireframe) {
+        const RgbaColor surface = inherited.surface.value_or(DefaultFaceColor);
         for (const TriangleSet& faces : geometry.faces) {
-            AddFaces(faces, placement);
+            AddFaces(faces, placement, faces.color.value_or(surface));
         }
     }
     if (style != DrawStyle::Shaded) {
+        const RgbaColor curve = inherited.curve.value_or(DefaultEdgeColor);
         for (const PolylineSet& edges : geometry.edges) {
-            AddPolylines(edges, placement);
+            AddPolylines(edges, placement, edges.color.value_or(curve));
         }
         if (style == DrawStyle::Wireframe && geometry.edges.empty()) {
             for (const TriangleSet& faces : geometry.faces) {
@@ -58,7 +61,7 @@ void RenderListBuilder::Add(const NodeGeometry& geometry, const gp_Trsf& placeme
         }
     }
     for (const PolylineSet& lines : geometry.lines) {
-        AddPolylines(lines, placement);
+        AddPolylines(lines, placement, lines.color.value_or(DefaultLineColor));
     }
 }
 
@@ -68,12 +71,23 @@ RenderList RenderListBuilder::Take() {
     return list;
 }
 
-void RenderListBuilder::AddFaces(const TriangleSet& faces, const gp_Trsf& placement) {
+void RenderListBuilder::AddTriangleIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const std::vector<ShadedVertex>& v = myList.triangleVertices;
+    const bool translucent = v[a].color[3] < 255 || v[b].color[3] < 255 || v[c].color[3] < 255;
+    std::vector<std::uint32_t>& indices =
+        translucent ? myList.translucentIndices : myList.triangleIndices;
+    indices.push_back(a);
+    indices.push_back(b);
+    indices.push_back(c);
+}
+
+void RenderListBuilder::AddFaces(const TriangleSet& faces, const gp_Trsf& placement,
+                                 const RgbaColor& color) {
     const size_t pointCount = faces.points.size();
     const bool smooth = faces.normals.size() == pointCount;
     const bool colored = faces.pointColors.size() == pointCount;
     std::uint8_t uniformColor[4];
-    StoreColor(faces.color, uniformColor);
+    StoreColor(color, uniformColor);
 
     const auto fillColor = [&](ShadedVertex& v, size_t point) {
         if (colored) {
@@ -100,11 +114,21 @@ void RenderListBuilder::AddFaces(const TriangleSet& faces, const gp_Trsf& placem
             fillColor(v, i);
             myList.triangleVertices.push_back(v);
         }
-        myList.triangleIndices.reserve(myList.triangleIndices.size() + faces.triangles.size() * 3);
+        if (colored) {
+            for (const auto& tri : faces.triangles) {
+                CheckTriangle(tri, pointCount);
+                AddTriangleIndices(base + tri[0], base + tri[1], base + tri[2]);
+            }
+            return;
+        }
+        // One colour: every triangle goes to the same list.
+        std::vector<std::uint32_t>& indices =
+            uniformColor[3] == 255 ? myList.triangleIndices : myList.translucentIndices;
+        indices.reserve(indices.size() + faces.triangles.size() * 3);
         for (const auto& tri : faces.triangles) {
             CheckTriangle(tri, pointCount);
             for (std::uint32_t index : tri) {
-                myList.triangleIndices.push_back(base + index);
+                indices.push_back(base + index);
             }
         }
         return;
@@ -112,7 +136,11 @@ void RenderListBuilder::AddFaces(const TriangleSet& faces, const gp_Trsf& placem
 
     // Flat shading: each triangle gets its own three vertices and face normal.
     myList.triangleVertices.reserve(myList.triangleVertices.size() + faces.triangles.size() * 3);
-    myList.triangleIndices.reserve(myList.triangleIndices.size() + faces.triangles.size() * 3);
+    if (!colored) {
+        std::vector<std::uint32_t>& indices =
+            uniformColor[3] == 255 ? myList.triangleIndices : myList.translucentIndices;
+        indices.reserve(indices.size() + faces.triangles.size() * 3);
+    }
     for (const auto& tri : faces.triangles) {
         CheckTriangle(tri, pointCount);
         const Vec3 p[3] = {Place(placement, faces.points[tri[0]]),
@@ -122,16 +150,16 @@ void RenderListBuilder::AddFaces(const TriangleSet& faces, const gp_Trsf& placem
         if (normal.Length() == 0.0) {
             normal = {0, 0, 1};
         }
+        const auto first = static_cast<std::uint32_t>(myList.triangleVertices.size());
         for (int k = 0; k < 3; ++k) {
             ShadedVertex v{};
             myList.bounds.Add(p[k]);
             StoreVec(p[k], v.position);
             StoreVec(normal, v.normal);
             fillColor(v, tri[static_cast<size_t>(k)]);
-            myList.triangleIndices.push_back(
-                static_cast<std::uint32_t>(myList.triangleVertices.size()));
             myList.triangleVertices.push_back(v);
         }
+        AddTriangleIndices(first, first + 1, first + 2);
     }
 }
 
@@ -149,9 +177,10 @@ void RenderListBuilder::AddTriangleOutlines(const TriangleSet& faces, const gp_T
     }
 }
 
-void RenderListBuilder::AddPolylines(const PolylineSet& lines, const gp_Trsf& placement) {
+void RenderListBuilder::AddPolylines(const PolylineSet& lines, const gp_Trsf& placement,
+                                     const RgbaColor& lineColor) {
     std::uint8_t color[4];
-    StoreColor(lines.color, color);
+    StoreColor(lineColor, color);
     for (const auto& polyline : lines.polylines) {
         for (size_t i = 1; i < polyline.size(); ++i) {
             AddSegment(Place(placement, polyline[i - 1]), Place(placement, polyline[i]), color);

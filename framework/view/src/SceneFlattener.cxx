@@ -22,7 +22,51 @@ struct PendingNode {
     const ModelPrs_SceneNodeImpl* node;
     gp_Trsf placement; ///< the parent's, node to world without this node's own
     ModelPrs_DisplayMode inheritedMode;
+    InheritedColors colors;
+    /// An instance's own colours, waiting for the element it places: they
+    /// override that element's own colours.
+    InheritedColors instanceColors;
 };
+
+RgbaColor ToRgba(const ModelData_Color& color) {
+    return {color.R(), color.G(), color.B(), color.A()};
+}
+
+void Override(InheritedColors& colors, const ModelData_Appearance& appearance) {
+    if (appearance.HasSurfaceColor()) {
+        colors.surface = ToRgba(appearance.SurfaceColor());
+    }
+    if (appearance.HasCurveColor()) {
+        colors.curve = ToRgba(appearance.CurveColor());
+    }
+}
+
+void Override(InheritedColors& colors, const InheritedColors& over) {
+    if (over.surface) {
+        colors.surface = over.surface;
+    }
+    if (over.curve) {
+        colors.curve = over.curve;
+    }
+}
+
+/// The colours below the node, as OCCT's own presentation resolves styles:
+/// an element's colour overrides its parents', an instance's colour
+/// overrides the element it places, and geometry keeps its own colours.
+void ApplyColors(const ModelPrs_SceneNodeImpl& node, PendingNode& state) {
+    if (!node.element.IsNull()) {
+        if (node.element.IsInstance()) {
+            state.instanceColors = InheritedColors{};
+            Override(state.instanceColors, node.element.Appearance());
+            return;
+        }
+        Override(state.colors, node.element.Appearance());
+    }
+    if (!node.element.IsNull() || node.geometry) {
+        Override(state.colors, state.instanceColors);
+        state.instanceColors = InheritedColors{};
+    }
+}
 
 /// Number of node visits the walk will make (paths, not distinct nodes).
 std::size_t CountVisits(const std::vector<ModelPrs_SceneNode>& roots) {
@@ -55,7 +99,7 @@ bool FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
     // recursive walk without recursion depth limits.
     std::vector<PendingNode> pending;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        pending.push_back({NodeImpl(*it), gp_Trsf(), ModelPrs_DM_Shaded});
+        pending.push_back({NodeImpl(*it), gp_Trsf(), ModelPrs_DM_Shaded, {}, {}});
     }
     while (!pending.empty()) {
         if (!keepGoing(done, total)) {
@@ -68,11 +112,13 @@ bool FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
         const gp_Trsf placement = current.placement.Multiplied(node.transformation);
         const ModelPrs_DisplayMode mode =
             node.hasDisplayMode ? node.displayMode : current.inheritedMode;
+        ApplyColors(node, current);
         if (node.geometry) {
-            builder.Add(node.geometry->Get(), placement, StyleOf(mode));
+            builder.Add(node.geometry->Get(), placement, StyleOf(mode), current.colors);
         }
         for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
-            pending.push_back({NodeImpl(*it), placement, mode});
+            pending.push_back(
+                {NodeImpl(*it), placement, mode, current.colors, current.instanceColors});
         }
     }
     list = builder.Take();

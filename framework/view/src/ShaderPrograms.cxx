@@ -19,7 +19,8 @@ void main() {
 
 // A light fixed to the camera, a little above and right of the view axis so
 // that faces of different orientation shade apart; lit on both sides so open
-// shells and mirrored placements look the same from behind.
+// shells and mirrored placements look the same from behind. Alpha passes
+// through for translucent faces.
 const char* const ShadedFragmentSource = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
@@ -28,7 +29,7 @@ void main() {
     const vec3 lightDir = vec3(0.18549556, 0.32461723, 0.92747779);
     float facing = abs(dot(normalize(vNormal), lightDir));
     float light = 0.3 + 0.7 * facing;
-    fragColor = vec4(vColor.rgb * light, 1.0);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 

@@ -1,14 +1,17 @@
 #include "RenderCommand.hxx"
 
+#include "BatchRunner.hxx"
 #include "ExitStatus.hxx"
-#include "ModelPrefetcher.hxx"
+#include "FileNames.hxx"
+#include "WorkerMain.hxx"
 
-#include <Standard_Failure.hxx>
-
-#include <exception>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <future>
+#include <memory>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace velmor::render {
@@ -19,60 +22,6 @@ namespace {
 void PrintError(std::FILE* err, const std::string& text) {
     std::fprintf(err, "velmor-render: error: %s\n", text.c_str());
 }
-
-/// Why a picture could not be saved at output, as far as the folder tells.
-std::string WriteProblem(const std::string& output) {
-    fs::path folder = fs::u8path(output).parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) {
-        return ": the folder \"" + folder.u8string() + "\" does not exist";
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        return ": the folder \"" + folder.u8string() + "\" is not writable";
-    }
-    return std::string();
-}
-
-/// Why job cannot be rendered and written, or "" when it was.
-std::string RenderOne(const RenderJob& job, const LoadedModel& loaded, Base_Writer& writer) {
-    if (!loaded.error.empty()) {
-        return loaded.error;
-    }
-    try {
-        if (!writer.Transfer(loaded.model)) {
-            return "cannot render \"" + job.input + "\": no picture was produced";
-        }
-        // One rendering, as many pictures as asked for.
-        for (const std::string& output : job.outputs) {
-            if (!writer.WriteFile(Base_UTF16String(output))) {
-                return "cannot write \"" + output + "\"" + WriteProblem(output);
-            }
-        }
-    } catch (const Standard_Failure& failure) {
-        return "rendering \"" + job.input + "\" failed: " + failure.GetMessageString();
-    } catch (const std::exception& failure) {
-        return "rendering \"" + job.input + "\" failed: " + failure.what();
-    }
-    return std::string();
-}
-
-/// Makes the output folder; false after printing why it could not be.
-bool MakeOutputFolder(const std::string& folder, std::FILE* err) {
-    if (folder.empty()) {
-        return true;
-    }
-    std::error_code error;
-    fs::create_directories(fs::u8path(folder), error);
-    if (error || !fs::is_directory(fs::u8path(folder))) {
-        PrintError(err, "cannot create the output folder \"" + folder + "\"" +
-                            (error ? ": " + error.message() : std::string()));
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 std::string SampleModelPath() {
@@ -81,7 +30,43 @@ std::string SampleModelPath() {
         .string();
 }
 
-int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
+unsigned ProcessorCount() {
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return std::max(1, CPU_COUNT(&allowed));
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<unsigned>(online) : 1u;
+}
+
+std::string OutputFolderProblem(const std::string& folder) {
+    if (folder.empty()) {
+        return std::string();
+    }
+    const auto problem = [&folder](int error) {
+        return "cannot create the output folder \"" + ShownName(folder) +
+               "\": " + std::strerror(error);
+    };
+    // The nearest part of the path that exists decides.
+    fs::path existing = fs::path(folder);
+    std::error_code error;
+    while (!existing.empty() &&
+           fs::symlink_status(existing, error).type() == fs::file_type::not_found) {
+        existing = existing.parent_path();
+    }
+    if (existing.empty()) {
+        existing = ".";
+    }
+    if (!fs::is_directory(existing, error)) {
+        return problem(ENOTDIR);
+    }
+    if (existing != fs::path(folder) && ::access(existing.c_str(), W_OK | X_OK) != 0) {
+        return problem(errno);
+    }
+    return std::string();
+}
+
+int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::FILE* err) {
     if (options.outputs.inputs.empty()) {
         options.outputs.inputs.push_back(SampleModelPath());
     }
@@ -91,66 +76,53 @@ int RunRender(RenderOptions options, std::FILE* out, std::FILE* err) {
         return ExitUsage;
     }
 
-    // A plug-in loaded from a path (its libraries are large) loads while the
-    // first model is read.
-    std::string loadError;
+    std::string error;
     const std::string pluginPath =
         options.pluginPath.empty() ? PluginPathFromEnvironment() : options.pluginPath;
-    std::future<std::unique_ptr<ImagePlugin>> pluginLoad =
-        std::async(std::launch::async, [&pluginPath, &loadError] {
-            return pluginPath.empty() ? ImagePlugin::Linked(loadError)
-                                      : ImagePlugin::Load(pluginPath, loadError);
-        });
-    ModelPrefetcher models(plan.jobs);
-    const std::unique_ptr<ImagePlugin> plugin = pluginLoad.get();
+    const std::unique_ptr<ImagePlugin> plugin =
+        pluginPath.empty() ? ImagePlugin::Linked(error) : ImagePlugin::Load(pluginPath, error);
     if (!plugin) {
-        PrintError(err, loadError);
+        PrintError(err, error);
         return ExitPluginUnavailable;
     }
-    // The renderer's GL context compiles its drawing code on its first frame:
-    // have that done now, while the model is still being read. Joined before
-    // the plug-in is unloaded.
-    const std::future<void> rendererWarmUp =
-        std::async(std::launch::async, [&plugin] { plugin->WarmUpRenderer(); });
     for (const RenderJob& job : plan.jobs) {
         for (const std::string& output : job.outputs) {
-            if (!plugin->IsWritable(Base_UTF16String(output))) {
-                PrintError(err, "cannot write \"" + output +
+            if (!plugin->IsWritable(FrameworkName(output))) {
+                PrintError(err, "cannot write \"" + ShownName(output) +
                                     "\": unsupported picture format (supported: " +
                                     plugin->WriteExtensionsText() + ")");
                 return ExitUsage;
             }
         }
     }
-    if (!MakeOutputFolder(options.outputs.outputDirectory, err)) {
+    if (const std::string problem = OutputFolderProblem(options.outputs.outputDirectory);
+        !problem.empty()) {
+        PrintError(err, problem);
         return ExitRenderFailed;
     }
-
-    const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter(options.writer, loadError);
+    // Made once here and copied into each worker with the process.
+    const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter(options.writer, error);
     if (!writer) {
-        PrintError(err, loadError);
+        PrintError(err, error);
         return ExitPluginUnavailable;
     }
 
-    int failures = 0;
-    const std::size_t count = plan.jobs.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const RenderJob& job = plan.jobs[i];
-        const std::string problem = RenderOne(job, models.Take(i), *writer);
-        if (!problem.empty()) {
-            PrintError(err, problem);
-            ++failures;
-        } else if (!options.quiet) {
-            std::string outputs;
-            for (const std::string& output : job.outputs) {
-                outputs += (outputs.empty() ? "" : ", ") + output;
-            }
-            std::fprintf(out, "[%zu/%zu] %s -> %s\n", i + 1, count, job.input.c_str(),
-                         outputs.c_str());
-            std::fflush(out);
+    BatchOptions batch;
+    const unsigned jobs = options.jobs > 0 ? options.jobs : ProcessorCount();
+    batch.workers = static_cast<unsigned>(std::min<std::size_t>(jobs, plan.jobs.size()));
+    batch.quiet = options.quiet;
+    if (!options.timeoutSeconds) {
+        if (plan.jobs.size() > 1) {
+            batch.timeoutSeconds = DefaultBatchTimeoutSeconds;
         }
+    } else if (*options.timeoutSeconds > 0) {
+        batch.timeoutSeconds = options.timeoutSeconds;
     }
-    return failures == 0 ? ExitSuccess : ExitRenderFailed;
+    const std::string& folder = options.outputs.outputDirectory;
+    const WorkerBody body = [&](int jobFd, int resultFd) {
+        return ServeJobs(jobFd, resultFd, plan.jobs, *plugin, *writer, folder);
+    };
+    return RunBatch(plan.jobs, batch, body, signals, out, err);
 }
 
 } // namespace velmor::render

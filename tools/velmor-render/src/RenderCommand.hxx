@@ -4,11 +4,16 @@
 
 #include "ImagePlugin.hxx"
 #include "OutputPlan.hxx"
+#include "StopSignals.hxx"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace velmor::render {
+
+/// The time limit per model of a run of several models when none is given.
+constexpr double DefaultBatchTimeoutSeconds = 300;
 
 struct RenderOptions {
     /// Inputs and where their pictures go; no input renders the sample model.
@@ -19,15 +24,28 @@ struct RenderOptions {
     std::string pluginPath;
     /// No progress lines.
     bool quiet = false;
+    /// Worker processes at most; 0 for the number of processors.
+    unsigned jobs = 0;
+    /// Seconds a model may take (0: no limit); unset: no limit for one
+    /// model, DefaultBatchTimeoutSeconds for several.
+    std::optional<double> timeoutSeconds;
 };
 
 /// The bundled sample model: share/velmor-render/sample.step beside the
 /// program's folder.
 std::string SampleModelPath();
 
-/// Renders every input; progress lines go to out, one-line errors to err.
-/// Returns an ExitStatus. An input that fails does not stop the others.
-int RunRender(RenderOptions options, std::FILE* out, std::FILE* err);
+/// The processors this process may run on (at least 1).
+unsigned ProcessorCount();
+
+/// Why the output folder cannot be made, found without making it (a file in
+/// its place, a parent folder that is not writable), or "".
+std::string OutputFolderProblem(const std::string& folder);
+
+/// Renders every input in worker processes; progress lines go to out,
+/// one-line errors to err. Returns an ExitStatus, or 128 + the signal when
+/// a stop signal ended the run. An input that fails does not stop the others.
+int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::FILE* err);
 
 } // namespace velmor::render
 

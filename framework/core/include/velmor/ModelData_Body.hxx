@@ -2,6 +2,7 @@
 #ifndef VELMOR_MODELDATA_BODY_HXX
 #define VELMOR_MODELDATA_BODY_HXX
 
+#include <velmor/ModelData_Appearance.hxx>
 #include <velmor/ModelData_BaseObject.hxx>
 
 class TopoDS_Shape;
@@ -17,6 +18,11 @@ public:
 
     /// The body's shape (a null shape for a null body).
     const TopoDS_Shape& Shape() const;
+
+    /// The body's own appearance (null when it has none).
+    ModelData_Appearance Appearance() const;
+    /// Sets the body's appearance (a null one removes it).
+    void SetAppearance(const ModelData_Appearance& appearance);
 };
 
 } // namespace velmor

@@ -18,6 +18,9 @@ public:
     ModelData_Point myLocation;
     ModelData_Point myTarget;
     ModelData_Direction myUp;
+    ModelData_PMIProjectionType myProjection = ModelData_PMIPT_Perspective;
+    double myWindowWidth = 0.0;
+    double myWindowHeight = 0.0;
 };
 
 class ModelData_PMIGraphicalElementImpl : public ModelData_BaseObjectImpl {

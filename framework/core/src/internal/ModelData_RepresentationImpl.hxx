@@ -4,9 +4,12 @@
 
 #include "internal/ModelData_ObjectImpl.hxx"
 
+#include <velmor/ModelData_Appearance.hxx>
 #include <velmor/ModelData_Body.hxx>
 #include <velmor/ModelData_PolyTriangleSet.hxx>
 
+#include <NCollection_DataMap.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <vector>
@@ -22,6 +25,9 @@ public:
 class ModelData_BRepRepresentationImpl : public ModelData_RepresentationImpl {
 public:
     std::vector<ModelData_Body> myBodies;
+    /// Sub-shape appearances in the order first set; the map finds them.
+    std::vector<std::pair<TopoDS_Shape, ModelData_Appearance>> myAppearances;
+    NCollection_DataMap<TopoDS_Shape, std::size_t, TopTools_ShapeMapHasher> myAppearanceIndex;
 };
 
 class ModelData_PolyRepresentationImpl : public ModelData_RepresentationImpl {
@@ -34,6 +40,7 @@ public:
     explicit ModelData_BodyImpl(const TopoDS_Shape& shape) : myShape(shape) {}
 
     TopoDS_Shape myShape;
+    ModelData_Appearance myAppearance;
 };
 
 } // namespace internal

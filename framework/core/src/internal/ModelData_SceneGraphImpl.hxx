@@ -24,6 +24,7 @@ public:
     using ModelData_BaseObjectImpl::ModelData_BaseObjectImpl;
 
     ModelData_PMITable myPMI;
+    ModelData_Appearance myAppearance;
 };
 
 class ModelData_PartImpl : public ModelData_SceneGraphElementImpl {

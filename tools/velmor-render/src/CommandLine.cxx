@@ -1,0 +1,180 @@
+#include "CommandLine.hxx"
+
+#include "ColorText.hxx"
+#include "ExitStatus.hxx"
+#include "FileNames.hxx"
+#include "NumberText.hxx"
+
+#include <velmor/ModelData_ModelReader.hxx>
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace velmor::render {
+
+namespace {
+constexpr std::uint32_t theMaximumSize = 16384;
+constexpr std::uint32_t theMaximumJobs = 1024;
+
+/// A validator of check (an error text, or ""); the option's type name
+/// alone describes it in the help.
+CLI::Validator Check(std::function<std::string(const std::string&)> check) {
+    return CLI::Validator(std::move(check), std::string());
+}
+
+std::string WholeNumberProblem(const std::string& text, const char* what, std::uint32_t maximum) {
+    return ParseWholeNumber(text, 1, maximum)
+               ? std::string()
+               : std::string("expected a whole number of ") + what + " from 1 to " +
+                     std::to_string(maximum) + ", not \"" + text + "\"";
+}
+
+std::string PictureFormatsText() {
+    std::string error;
+    const std::unique_ptr<ImagePlugin> plugin = ImagePlugin::Linked(error);
+    return plugin ? plugin->WriteExtensionsText() : std::string("none: ") + error;
+}
+
+std::string Footer() {
+    return "Models read: " + ReadableFormatsText() + ".\n" +
+           "Pictures written: " + PictureFormatsText() +
+           " (by the output's extension).\n\n"
+           "With one input, --output names the picture; otherwise each input is written to\n"
+           "<output-dir>/<input name>.<format> for each format. Models are read, rendered and\n"
+           "saved in worker processes, at most --jobs at once, each holding one model; a model\n"
+           "that crashes its worker or takes longer than --timeout fails alone. Progress and\n"
+           "errors are printed in input order.\n\n"
+           "Exit status: 0 all rendered, 1 an input could not be read, rendered or written,\n"
+           "2 bad command line or unsupported output, 3 the plug-in cannot be loaded; stopped\n"
+           "by SIGINT, SIGTERM, SIGHUP or SIGQUIT: 128 + the signal (a picture being saved is\n"
+           "completed first).\n"
+           "Environment: VELMOR_IMAGE_PLUGIN names the plug-in library when --plugin is not given.";
+}
+} // namespace
+
+std::string ReadableFormatsText() {
+    std::string text;
+    for (const ModelData_ModelReader::SupportedFormat& format :
+         ModelData_ModelReader::SupportedFormats()) {
+        std::string extensions;
+        for (const Base_UTF16String& extension : format.extensions) {
+            extensions += (extensions.empty() ? "" : ", ") + ShownText(extension);
+        }
+        text += (text.empty() ? "" : ", ") + ShownText(format.name) + " (" + extensions + ")";
+    }
+    return text;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    ParsedCommandLine parsed;
+    RenderOptions& options = parsed.options;
+    std::string width;
+    std::string height;
+    std::string background;
+    std::string jobs;
+    std::string timeout;
+
+    CLI::App app("Renders CAD models to pictures with the VelmorImage plug-in. Without an input "
+                 "it renders the bundled sample model.",
+                 "velmor-render");
+    app.footer(Footer());
+    app.add_option("inputs", options.outputs.inputs, "Model files to render")->type_name("MODEL");
+    CLI::Option* output =
+        app.add_option("-o,--output", options.outputs.output,
+                       "Picture file for a single input; its extension chooses the format")
+            ->type_name("FILE");
+    app.add_option("-d,--output-dir", options.outputs.outputDirectory,
+                   "Folder of the pictures named after their inputs (made, when missing, as the "
+                   "first picture is saved)")
+        ->type_name("DIR")
+        ->excludes(output);
+    app.add_option("-f,--format", options.outputs.formats,
+                   "Picture formats of outputs named after their inputs: png, jpg, jpeg, bmp; "
+                   "several (png,jpg) give one picture each from one rendering")
+        ->type_name("EXT")
+        ->delimiter(',')
+        ->capture_default_str()
+        ->excludes(output);
+    const std::string sizeRange = " in pixels, 1 to " + std::to_string(theMaximumSize);
+    CLI::Option* widthOption =
+        app.add_option("-W,--width", width, "Picture width" + sizeRange + " (default 1024)")
+            ->type_name("PIXELS")
+            ->check(Check([](const std::string& text) {
+                return WholeNumberProblem(text, "pixels", theMaximumSize);
+            }));
+    CLI::Option* heightOption =
+        app.add_option("-H,--height", height, "Picture height" + sizeRange + " (default 1024)")
+            ->type_name("PIXELS")
+            ->check(Check([](const std::string& text) {
+                return WholeNumberProblem(text, "pixels", theMaximumSize);
+            }));
+    CLI::Option* backgroundOption =
+        app.add_option("-b,--background", background,
+                       std::string("Background colour: ") + ColorSyntaxText() +
+                           " (default opaque black)")
+            ->type_name("COLOUR")
+            ->check(Check([](const std::string& text) {
+                return ParseColor(text) ? std::string()
+                                        : "not a colour: \"" + text + "\" (use " +
+                                              std::string(ColorSyntaxText()) + ")";
+            }));
+    app.add_flag("--pmi", options.writer.showPMI,
+                 "Show the PMI of the model's first saved view, seen from its camera");
+    CLI::Option* jobsOption =
+        app.add_option("-j,--jobs", jobs,
+                       "Models rendered at once, each in a worker process of its own (default: "
+                       "the number of processors)")
+            ->type_name("N")
+            ->check(Check([](const std::string& text) {
+                return WholeNumberProblem(text, "worker processes", theMaximumJobs);
+            }));
+    CLI::Option* timeoutOption =
+        app.add_option("-t,--timeout", timeout,
+                       "Seconds a model may take to read, render and save before it is given up "
+                       "(0: no limit; default: " +
+                           std::to_string(static_cast<int>(DefaultBatchTimeoutSeconds)) +
+                           " with several inputs, no limit with one)")
+            ->type_name("SECONDS")
+            ->check(Check([](const std::string& text) {
+                return ParseSeconds(text) ? std::string()
+                                          : "expected a number of seconds (0 for no limit), "
+                                            "not \"" +
+                                                text + "\"";
+            }));
+    app.add_option("--plugin", options.pluginPath,
+                   "Another build of the image writer plug-in to load (default: the one "
+                   "velmor-render is linked with)")
+        ->type_name("LIBRARY");
+    app.add_flag("-q,--quiet", options.quiet, "No progress lines");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        std::fputs(app.help().c_str(), out);
+        parsed.exitStatus = ExitSuccess;
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(err, "velmor-render: error: %s (see --help)\n", error.what());
+        parsed.exitStatus = ExitUsage;
+        return parsed;
+    }
+    if (widthOption->count() > 0) {
+        options.writer.width = ParseWholeNumber(width, 1, theMaximumSize);
+    }
+    if (heightOption->count() > 0) {
+        options.writer.height = ParseWholeNumber(height, 1, theMaximumSize);
+    }
+    if (backgroundOption->count() > 0) {
+        options.writer.background = ParseColor(background);
+    }
+    if (jobsOption->count() > 0) {
+        options.jobs = *ParseWholeNumber(jobs, 1, theMaximumJobs);
+    }
+    if (timeoutOption->count() > 0) {
+        options.timeoutSeconds = ParseSeconds(timeout);
+    }
+    return parsed;
+}
+
+} // namespace velmor::render

@@ -1,0 +1,62 @@
+#include "NumberText.hxx"
+
+namespace velmor::render {
+
+namespace {
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+} // namespace
+
+std::optional<std::uint32_t> ParseWholeNumber(const std::string& text, std::uint32_t minimum,
+                                              std::uint32_t maximum) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > maximum) {
+            return std::nullopt;
+        }
+    }
+    if (value < minimum) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    // Digits, then at most one point followed by digits.
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction =
+        point == std::string::npos ? std::string() : text.substr(point + 1);
+    const auto digitsOnly = [](const std::string& part) {
+        for (const char c : part) {
+            if (!IsDigit(c)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (whole.empty() || !digitsOnly(whole) || !digitsOnly(fraction) ||
+        (point != std::string::npos && fraction.empty()) || whole.size() > 9) {
+        return std::nullopt;
+    }
+    double seconds = 0;
+    for (const char c : whole) {
+        seconds = seconds * 10 + (c - '0');
+    }
+    double scale = 0.1;
+    for (const char c : fraction) {
+        seconds += (c - '0') * scale;
+        scale /= 10;
+    }
+    return seconds;
+}
+
+} // namespace velmor::render

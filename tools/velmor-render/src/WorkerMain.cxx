@@ -1,0 +1,74 @@
+#include "WorkerMain.hxx"
+
+#include "JobRunner.hxx"
+#include "StopSignals.hxx"
+#include "WorkerProtocol.hxx"
+
+#include <OSD.hxx>
+
+#include <optional>
+#include <system_error>
+#include <thread>
+
+namespace velmor::render {
+
+namespace {
+/// Makes the plug-in's renderer ready on a thread of its own, joined when
+/// the object goes. Viewports wait for a warm-up in progress themselves.
+class RendererWarmUp {
+public:
+    explicit RendererWarmUp(const ImagePlugin& plugin) {
+        try {
+            myThread = std::thread([&plugin] { plugin.WarmUpRenderer(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the first picture makes the renderer.
+        }
+    }
+    ~RendererWarmUp() {
+        if (myThread.joinable()) {
+            myThread.join();
+        }
+    }
+    RendererWarmUp(const RendererWarmUp&) = delete;
+    RendererWarmUp& operator=(const RendererWarmUp&) = delete;
+
+private:
+    std::thread myThread;
+};
+} // namespace
+
+int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
+              const ImagePlugin& plugin, Base_Writer& writer, const std::string& outputFolder) {
+    {
+        const StopSignalBlock noStopMeanwhile;
+        OSD::SetSignal(false);
+        SetWorkerSignals(); // OCCT's handlers would swallow the stop signals
+    }
+    const RendererWarmUp warmUp(plugin);
+    JobRunner runner(writer, outputFolder);
+    while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
+        if (*job >= jobs.size()) {
+            return 1;
+        }
+        WorkerMessage phase;
+        phase.kind = WorkerMessage::Kind::Phase;
+        phase.job = *job;
+        JobOutcome outcome = runner.Run(jobs[*job], [&](JobPhase next, std::size_t output) {
+            phase.phase = next;
+            phase.output = static_cast<std::uint32_t>(output);
+            SendMessage(resultFd, phase);
+        });
+        WorkerMessage result;
+        result.kind = WorkerMessage::Kind::Result;
+        result.job = *job;
+        result.ok = outcome.ok;
+        result.error = std::move(outcome.error);
+        result.warnings = std::move(outcome.warnings);
+        if (!SendMessage(resultFd, result)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace velmor::render

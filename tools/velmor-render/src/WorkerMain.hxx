@@ -1,0 +1,26 @@
+// The body of a worker process.
+#ifndef VELMOR_RENDER_WORKERMAIN_HXX
+#define VELMOR_RENDER_WORKERMAIN_HXX
+
+#include "ImagePlugin.hxx"
+#include "OutputPlan.hxx"
+
+#include <velmor/Base_Writer.hxx>
+
+#include <string>
+#include <vector>
+
+namespace velmor::render {
+
+/// Renders, with writer, the jobs whose numbers arrive on jobFd and reports
+/// on resultFd, until jobFd closes; returns the worker's exit status. Turns
+/// on OCCT's signal handling for faults (some malformed files make OCCT's
+/// translators fault; they become errors of that file) while keeping the
+/// stop signals the tool's own. Warms the plug-in's renderer up while the
+/// first model is read.
+int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
+              const ImagePlugin& plugin, Base_Writer& writer, const std::string& outputFolder);
+
+} // namespace velmor::render
+
+#endif
