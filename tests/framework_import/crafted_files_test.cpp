@@ -123,7 +123,7 @@ TEST(CraftedAssembly, AssembliesNestedTooDeeplyAreNoticed) {
         shapes->AddComponent(outer, inner, TopLoc_Location());
         inner = outer;
     }
-    internal::XdeModelBuilder builder(shapes);
+    internal::XdeModelBuilder builder(doc);
     builder.Roots();
     EXPECT_TRUE(builder.IsTooDeep());
 }

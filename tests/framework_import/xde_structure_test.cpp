@@ -34,8 +34,7 @@ TEST(XdeStructure, AssemblyThatContainsItselfIsCutWhereItLoops) {
     shapes->AddComponent(inner, box, TopLoc_Location());
     shapes->AddComponent(inner, outer, TopLoc_Location()); // the loop
 
-    const std::vector<ModelData_SceneGraphElement> roots =
-        internal::XdeModelBuilder(shapes).Roots();
+    const std::vector<ModelData_SceneGraphElement> roots = internal::XdeModelBuilder(doc).Roots();
     ASSERT_EQ(roots.size(), 1u);
     const ModelData_Assembly topAssembly = ModelData_Assembly::Cast(roots.front());
     ASSERT_FALSE(topAssembly.IsNull());

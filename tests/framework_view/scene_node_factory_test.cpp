@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
-// The prepared frame is an internal structure; tests read its bounds.
+// The prepared frame and the nodes are internal structures; tests read
+// their bounds and shared geometry.
+#include "ModelPrs_SceneNodeImpl.hxx"
 #include "RenderGeometry.hxx"
 
 namespace velmor {
@@ -96,6 +99,27 @@ TEST(ModelPrs_SceneNodeFactory, BRepNodeIsTriangulatedWithEdges) {
     ASSERT_TRUE(scene.Update(status));
     EXPECT_EQ(scene.Impl()->Prepared()->lineVertices.size(), 12u * 2u); // 12 straight edges
     EXPECT_NEAR(scene.Impl()->Prepared()->bounds.max.z, 30.0, 1e-4);
+}
+
+TEST(ModelPrs_SceneNodeFactory, NodesOfOneRepresentationShareOneGeometry) {
+    ModelPrs_SceneNodeFactory factory;
+    const ModelData_BRepRepresentation box = MakeBoxBRep(10, 10, 10);
+    const ModelPrs_SceneNode first = factory.CreateNode(box);
+    const ModelPrs_SceneNode second = factory.CreateNode(box);
+    const ModelPrs_SceneNode other = factory.CreateNode(MakeBoxBRep(10, 10, 10));
+    EXPECT_EQ(internal::NodeImpl(first)->geometry, internal::NodeImpl(second)->geometry);
+    EXPECT_NE(internal::NodeImpl(first)->geometry, internal::NodeImpl(other)->geometry);
+
+    // Each placement still draws its own copy.
+    ModelPrs_SceneNode root(Base_PublicObject::initialized);
+    for (const auto& [node, x] : {std::pair{first, 0.0}, std::pair{second, 100.0}}) {
+        ModelPrs_SceneNode placed(Base_PublicObject::initialized);
+        placed.SetTransformation(Translation(x, 0, 0));
+        placed.AddChildNode(node);
+        root.AddChildNode(placed);
+    }
+    EXPECT_EQ(PreparedTriangles(root), 24u);
+    EXPECT_NEAR(PreparedBounds(root).max.x, 110.0, 1e-4);
 }
 
 TEST(ModelPrs_SceneNodeFactory, DescendantsInheritTheDisplayModeUnlessTheySetTheirOwn) {

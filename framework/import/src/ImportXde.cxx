@@ -1,8 +1,10 @@
 #include "Importers.hxx"
 #include "NestingLimits.hxx"
 #include "QuietMessenger.hxx"
+#include "StepPreflight.hxx"
 #include "TranslatorLock.hxx"
 #include "XdeModelBuilder.hxx"
+#include "XdePmi.hxx"
 
 #include <IGESCAFControl_Reader.hxx>
 #include <Interface_InterfaceModel.hxx>
@@ -16,75 +18,148 @@
 namespace velmor::internal {
 
 namespace {
-/// Reads the file into doc; an error text on failure.
-std::optional<std::string> ReadStep(const std::string& path, Handle(TDocStd_Document) & doc) {
+/// What to read besides shapes, names and structure.
+struct XdeExtras {
+    bool colors = true;
+    bool pmi = true;
+};
+
+enum class XdeRead { Done, Malformed, NoShape };
+
+/// Reads the file into doc; parsed turns true once the file is parsed, so
+/// that a failure after it is known to be the translator's.
+/// What the STEP file says that OCCT's translation loses.
+struct StepFacts {
+    std::vector<std::optional<std::string>> cameraDefects;
+    std::map<std::string, ModelData_Color> annotationColours;
+};
+
+XdeRead ReadStep(const std::string& path, const XdeExtras& extras, Handle(TDocStd_Document) & doc,
+                 bool& parsed, StepFacts& facts) {
     STEPCAFControl_Reader reader;
-    // Only structure, names and shapes are used: skipping the rest saves time.
+    // What the picture needs; skipping the rest saves time.
     reader.SetNameMode(true);
-    reader.SetColorMode(false);
+    reader.SetColorMode(extras.colors);
     reader.SetLayerMode(false);
     reader.SetPropsMode(false);
     reader.SetSHUOMode(false);
-    reader.SetGDTMode(false);
+    reader.SetGDTMode(extras.pmi);
     reader.SetMatMode(false);
-    reader.SetViewMode(false);
+    reader.SetViewMode(extras.pmi);
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
-        return std::string("malformed STEP file");
+        return XdeRead::Malformed;
     }
-    if (!reader.Transfer(doc)) {
-        return std::string("no shape could be translated from the STEP file");
+    parsed = true;
+    if (extras.colors) {
+        NeutraliseMalformedColours(reader.Reader().Model());
     }
-    return std::nullopt;
+    if (extras.pmi) {
+        facts.cameraDefects = StepCameraDefects(reader.Reader().Model());
+        facts.annotationColours = StepAnnotationColours(reader.Reader().Model());
+    }
+    return reader.Transfer(doc) ? XdeRead::Done : XdeRead::NoShape;
 }
 
-std::optional<std::string> ReadIges(const std::string& path, Handle(TDocStd_Document) & doc) {
+XdeRead ReadIges(const std::string& path, const XdeExtras& extras, Handle(TDocStd_Document) & doc,
+                 bool& parsed) {
     IGESCAFControl_Reader reader;
     reader.SetNameMode(true);
-    reader.SetColorMode(false);
+    reader.SetColorMode(extras.colors);
     reader.SetLayerMode(false);
     // The IGES parser accepts text without any entity; that is no IGES file.
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.Model().IsNull() ||
         reader.Model()->NbEntities() == 0) {
-        return std::string("malformed IGES file");
+        return XdeRead::Malformed;
     }
-    if (!reader.Transfer(doc)) {
-        return std::string("no shape could be translated from the IGES file");
-    }
-    return std::nullopt;
+    parsed = true;
+    return reader.Transfer(doc) ? XdeRead::Done : XdeRead::NoShape;
 }
-} // namespace
 
-ImportResult ImportXde(ImportFormat format, const ImportFile& file) {
+/// One attempt at the file with the given extras. parsed and threw tell
+/// whether the file was parsed and whether OCCT failed after that; they
+/// live in the caller, as this frame's own variables are not reliable
+/// after a fault jumps back.
+ImportResult ImportXdeWith(ImportFormat format, const ImportFile& file, const XdeExtras& extras,
+                           bool& parsed, bool& threw) {
     ImportResult result;
-    if (format == ImportFormat::Step) {
-        if ((result.error = CheckStepNesting(file.path))) {
-            return result;
-        }
-    }
-    QuietMessenger quiet;
-    const std::unique_lock<std::mutex> translatorLock = LockSharedTranslators();
+    const std::string malformed = std::string("malformed ") + FormatName(format) + " file";
     try {
         // A fault jumps back here and skips the destructors of what the block
         // made after this point: RAII that must run lives outside the block.
         OCC_CATCH_SIGNALS
         Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
-        result.error = format == ImportFormat::Step ? ReadStep(file.occtName.Get(), doc)
-                                                    : ReadIges(file.occtName.Get(), doc);
-        if (!result.error) {
-            XdeModelBuilder builder(XCAFDoc_DocumentTool::ShapeTool(doc->Main()));
+        StepFacts facts;
+        const XdeRead read = format == ImportFormat::Step
+                                 ? ReadStep(file.occtName.Get(), extras, doc, parsed, facts)
+                                 : ReadIges(file.occtName.Get(), extras, doc, parsed);
+        if (read == XdeRead::Malformed) {
+            result.error = malformed;
+        } else if (read == XdeRead::NoShape) {
+            result.error = std::string("no shape could be translated from the ") +
+                           FormatName(format) + " file";
+        } else {
+            XdeModelBuilder builder(doc);
             result.roots = builder.Roots();
+            result.warnings = builder.Warnings();
             if (builder.IsTooDeep()) {
                 result.roots.clear();
-                result.error = std::string("malformed ") + FormatName(format) +
-                               " file: assemblies nested more than " +
+                result.error = malformed + ": assemblies nested more than " +
                                std::to_string(theMaxNesting) + " levels deep";
             } else if (result.roots.empty()) {
                 result.error = "no geometry in the file";
+            } else if (extras.pmi) {
+                const ModelData_PMITable table = ReadSavedViews(
+                    doc, facts.cameraDefects, facts.annotationColours, result.warnings);
+                if (!table.IsNull()) {
+                    result.roots.front().SetPMI(table);
+                }
             }
         }
     } catch (const Standard_Failure&) {
         result.roots.clear();
-        result.error = std::string("malformed ") + FormatName(format) + " file";
+        result.error = malformed;
+        threw = true;
+    }
+    return result;
+}
+} // namespace
+
+ImportResult ImportXde(ImportFormat format, const ImportFile& file) {
+    if (format == ImportFormat::Step) {
+        if (std::optional<std::string> problem = CheckStepNesting(file.path)) {
+            ImportResult result;
+            result.error = problem;
+            return result;
+        }
+    }
+    QuietMessenger quiet;
+    const std::unique_lock<std::mutex> translatorLock = LockSharedTranslators();
+    // Colours and PMI are extras: when OCCT's translator fails on them, the
+    // shapes are read again without them rather than not at all.
+    struct Attempt {
+        XdeExtras extras;
+        const char* leftOut;
+    };
+    const std::vector<Attempt> attempts =
+        format == ImportFormat::Step
+            ? std::vector<Attempt>{{{true, true}, nullptr},
+                                   {{true, false}, "its PMI and saved views"},
+                                   {{false, false}, "its colours, PMI and saved views"}}
+            : std::vector<Attempt>{{{true, false}, nullptr}, {{false, false}, "its colours"}};
+    ImportResult result;
+    for (const Attempt& attempt : attempts) {
+        bool parsed = false;
+        bool threw = false;
+        result = ImportXdeWith(format, file, attempt.extras, parsed, threw);
+        if (!result.error && attempt.leftOut) {
+            result.warnings.insert(result.warnings.begin(),
+                                   std::string("OCCT's translator failed on the file's extras; it "
+                                               "was read again without ") +
+                                       attempt.leftOut);
+        }
+        if (!parsed || !threw) {
+            break;
+        }
     }
     return result;
 }

@@ -33,6 +33,8 @@ struct ImportResult {
     std::vector<ModelData_SceneGraphElement> roots;
     /// Set on failure: what is wrong with the file, e.g. "malformed STEP file".
     std::optional<std::string> error;
+    /// Items of a file that was read which were left out, one line each.
+    std::vector<std::string> warnings;
 };
 
 /// STEP or IGES through an XDE document (assembly structure and names).

@@ -3,6 +3,7 @@
 #include "Importers.hxx"
 
 #include <velmor/Base_FileName.hxx>
+#include <velmor/Base_Logger.hxx>
 #include <velmor/ModelData_Model.hxx>
 
 #include <filesystem>
@@ -102,6 +103,13 @@ bool ModelData_ModelReader::Read(const Base_UTF16String& path, ModelData_Model& 
     }
     for (const ModelData_SceneGraphElement& root : result.roots) {
         model.AddRoot(root);
+    }
+    // One record per item of the file that was left out; the model is still good.
+    Base_Logger& logger = Base_Logger::GlobalInstance();
+    for (const std::string& warning : result.warnings) {
+        logger.Log(Base_Logger::Warning,
+                   Base_UTF16String("\"" + Base_FileName::ToDisplayText(path) + "\": " + warning),
+                   internal::Base_LoggerLocationInfo(__FILE__, __func__, __LINE__));
     }
     myErrorText = Base_UTF16String();
     return true;

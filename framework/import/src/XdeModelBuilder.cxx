@@ -9,6 +9,7 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
 
 namespace velmor::internal {
 
@@ -20,10 +21,16 @@ Base_UTF16String NameOf(const TDF_Label& label) {
     }
     return Base_UTF16String();
 }
+
+/// "part \"Bolt\"", or "an unnamed part": how warnings name an element.
+std::string Describe(const char* kind, const Base_UTF16String& name) {
+    return name.IsEmpty() ? std::string("an unnamed ") + kind
+                          : std::string(kind) + " \"" + name.ToUTF8() + "\"";
+}
 } // namespace
 
-XdeModelBuilder::XdeModelBuilder(const Handle(XCAFDoc_ShapeTool) & shapeTool)
-    : myShapeTool(shapeTool) {}
+XdeModelBuilder::XdeModelBuilder(const Handle(TDocStd_Document) & doc)
+    : myShapeTool(XCAFDoc_DocumentTool::ShapeTool(doc->Main())), myStyles(doc, myWarnings) {}
 
 std::vector<ModelData_SceneGraphElement> XdeModelBuilder::Roots() {
     TDF_LabelSequence freeShapes;
@@ -72,13 +79,16 @@ ModelData_SceneGraphElement XdeModelBuilder::MakeAssembly(const TDF_Label& label
         if (child.IsNull()) {
             continue;
         }
-        assembly.AddInstance(child, XCAFDoc_ShapeTool::GetLocation(component).Transformation(),
-                             NameOf(component));
+        const Base_UTF16String name = NameOf(component);
+        ModelData_Instance instance = assembly.AddInstance(
+            child, XCAFDoc_ShapeTool::GetLocation(component).Transformation(), name);
+        instance.SetAppearance(myStyles.Of(component, Describe("instance", name)));
     }
     // An assembly left without drawable children is dropped like an empty part.
     if (assembly.NumberOfInstances() == 0) {
         return ModelData_SceneGraphElement();
     }
+    assembly.SetAppearance(myStyles.Of(label, Describe("assembly", assembly.Name())));
     return assembly;
 }
 
@@ -87,7 +97,43 @@ ModelData_SceneGraphElement XdeModelBuilder::MakePart(const TDF_Label& label) {
     if (!HasGeometry(shape)) {
         return ModelData_SceneGraphElement();
     }
-    return MakeBRepPart(shape, NameOf(label));
+    ModelData_Part part = MakeBRepPart(shape, NameOf(label));
+    const std::string what = Describe("part", part.Name());
+    part.SetAppearance(myStyles.Of(label, what));
+    AddSubshapeAppearances(label, part, what);
+    return part;
+}
+
+void XdeModelBuilder::AddSubshapeAppearances(const TDF_Label& label,
+                                             const ModelData_SceneGraphElement& element,
+                                             const std::string& what) {
+    TDF_LabelSequence subshapes;
+    if (!XCAFDoc_ShapeTool::GetSubShapes(label, subshapes)) {
+        return;
+    }
+    ModelData_BRepRepresentation brep = ModelData_Part::Cast(element).BRepRepresentation();
+    const ModelData_BodyList bodies = brep.Get();
+    for (TDF_LabelSequence::Iterator it(subshapes); it.More(); it.Next()) {
+        const TopoDS_Shape subshape = XCAFDoc_ShapeTool::GetShape(it.Value());
+        if (subshape.IsNull()) {
+            continue;
+        }
+        const ModelData_Appearance appearance = myStyles.Of(it.Value(), "a sub-shape of " + what);
+        if (appearance.IsNull()) {
+            continue;
+        }
+        bool isBody = false;
+        for (std::size_t i = 0; i < bodies.Size() && !isBody; ++i) {
+            if (bodies.Element(i).Shape().IsSame(subshape)) {
+                ModelData_Body body = bodies.Element(i);
+                body.SetAppearance(appearance);
+                isBody = true;
+            }
+        }
+        if (!isBody) {
+            brep.SetAppearance(subshape, appearance);
+        }
+    }
 }
 
 } // namespace velmor::internal

@@ -2,24 +2,31 @@
 #ifndef VELMOR_IMPORT_XDEMODELBUILDER_HXX
 #define VELMOR_IMPORT_XDEMODELBUILDER_HXX
 
+#include "XdeStyles.hxx"
+
 #include <velmor/ModelData_SceneGraphElement.hxx>
 
 #include <NCollection_DataMap.hxx>
 #include <NCollection_Map.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelMapHasher.hxx>
+#include <TDocStd_Document.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <string>
 #include <vector>
 
 namespace velmor::internal {
 
 /// Assemblies become ModelData_Assembly, their components ModelData_Instance
-/// (placement and name of the component), simple shapes parts with a B-rep.
-/// A shape referred to by several components becomes one shared element.
+/// (placement and name of the component), simple shapes parts: with a B-rep,
+/// or with a poly representation when their faces are triangles only (glTF,
+/// OBJ). A shape referred to by several components becomes one shared
+/// element. Colours become appearances of the assemblies, instances, parts,
+/// bodies and sub-shapes they are given to (see XdeStyles).
 class XdeModelBuilder {
 public:
-    explicit XdeModelBuilder(const Handle(XCAFDoc_ShapeTool) & shapeTool);
+    explicit XdeModelBuilder(const Handle(TDocStd_Document) & doc);
 
     /// One root per free shape of the document, in document order; shapes
     /// with nothing to draw are left out.
@@ -29,12 +36,20 @@ public:
     /// (their deeper levels are left out).
     bool IsTooDeep() const { return myIsTooDeep; }
 
+    /// What was skipped on the way, one line each.
+    const std::vector<std::string>& Warnings() const { return myWarnings; }
+
 private:
     ModelData_SceneGraphElement ElementOf(const TDF_Label& label, int depth);
     ModelData_SceneGraphElement MakeAssembly(const TDF_Label& label, int depth);
     ModelData_SceneGraphElement MakePart(const TDF_Label& label);
+    /// Appearances of the part's sub-shape labels, onto its bodies and faces.
+    void AddSubshapeAppearances(const TDF_Label& label, const ModelData_SceneGraphElement& part,
+                                const std::string& what);
 
     Handle(XCAFDoc_ShapeTool) myShapeTool;
+    std::vector<std::string> myWarnings;
+    XdeStyles myStyles;
     NCollection_DataMap<TDF_Label, ModelData_SceneGraphElement, TDF_LabelMapHasher> myElements;
     /// Assemblies being built: a component referring back to one of them
     /// (a damaged file) is left out instead of recursing forever.

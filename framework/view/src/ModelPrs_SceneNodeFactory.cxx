@@ -3,6 +3,7 @@
 
 #include "ModelGeometry.hxx"
 #include "ModelPrs_SceneNodeImpl.hxx"
+#include "SharedGeometries.hxx"
 
 #include <velmor/ModelData_BRepRepresentation.hxx>
 #include <velmor/ModelData_DrawingSheet.hxx>
@@ -23,14 +24,17 @@ namespace internal {
 namespace {
 
 ModelPrs_SceneNode NewNode(const ModelData_BaseObject& source,
-                           std::function<NodeGeometry()> build = nullptr) {
+                           std::shared_ptr<LazyGeometry> geometry = nullptr) {
     auto* impl = new ModelPrs_SceneNodeImpl();
     ModelPrs_SceneNode node(impl);
     impl->source = source;
-    if (build) {
-        impl->geometry = std::make_shared<LazyGeometry>(std::move(build));
-    }
+    impl->geometry = std::move(geometry);
     return node;
+}
+
+ModelPrs_SceneNode NewNode(const ModelData_BaseObject& source,
+                           std::function<NodeGeometry()> build) {
+    return NewNode(source, std::make_shared<LazyGeometry>(std::move(build)));
 }
 
 void RequireNotNull(const ModelData_BaseObject& object, const char* what) {
@@ -43,7 +47,7 @@ void RequireNotNull(const ModelData_BaseObject& object, const char* what) {
 
 ModelPrs_SceneNodeFactoryImpl::ModelPrs_SceneNodeFactoryImpl(
     const ModelPrs_SceneNodeFactoryParameters& parameters)
-    : myParameters(parameters) {}
+    : myParameters(parameters), myGeometries(std::make_shared<SharedGeometries>()) {}
 
 ModelPrs_SceneNode
 ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_SceneGraphElement& element) const {
@@ -59,12 +63,17 @@ ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_SceneGraphElement& ele
 ModelPrs_SceneNode
 ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_Representation& representation) const {
     RequireNotNull(representation, "representation");
+    // A representation met on several paths (a part placed many times) gets
+    // one geometry for all its nodes.
     if (const auto brep = ModelData_BRepRepresentation::Cast(representation); !brep.IsNull()) {
         const ModelAlgo_BRepMesherParameters mesher = myParameters.MesherParameters();
-        return NewNode(representation, [brep, mesher] { return TessellateBRep(brep, mesher); });
+        return NewNode(representation, myGeometries->Find(brep.Impl(), [brep, mesher] {
+            return TessellateBRep(brep, mesher);
+        }));
     }
     if (const auto poly = ModelData_PolyRepresentation::Cast(representation); !poly.IsNull()) {
-        return NewNode(representation, [poly] { return PolyGeometry(poly); });
+        return NewNode(representation,
+                       myGeometries->Find(poly.Impl(), [poly] { return PolyGeometry(poly); }));
     }
     throw std::invalid_argument("CreateNode: unknown kind of representation");
 }

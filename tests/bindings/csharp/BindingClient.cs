@@ -205,6 +205,46 @@ static class BindingClient {
         }
     }
 
+    // Pixels in the blue of the saved view's annotation in an uncompressed
+    // 24-bit BMP (nothing else in the picture is blue).
+    static int BluePixels(string bmp) {
+        byte[] bytes = File.ReadAllBytes(bmp);
+        int offset = BitConverter.ToInt32(bytes, 10);
+        int width = BitConverter.ToInt32(bytes, 18);
+        int height = Math.Abs(BitConverter.ToInt32(bytes, 22));
+        Check(BitConverter.ToInt16(bytes, 28) == 24, "BMP has 24 bits per pixel");
+        int rowBytes = (width * 3 + 3) & ~3;
+        int blue = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int at = offset + y * rowBytes + x * 3;
+                blue += bytes[at] > 128 && bytes[at + 1] < 77 && bytes[at + 2] < 77 ? 1 : 0;
+            }
+        }
+        return blue;
+    }
+
+    // A STEP file with one saved view and a blue annotation: the annotation is
+    // drawn only with PMI on.
+    static void PmiView(string model, string folder) {
+        string bmp = Path.Combine(folder, "pmi.bmp");
+        using (var writer = new Image_Writer())
+        using (Image_WriterParameters parameters = writer.Parameters())
+        using (var white = new ModelData_Color(1, 1, 1, 1)) {
+            parameters.SetWidth(200);
+            parameters.SetHeight(150);
+            parameters.SetBackgroundColor(white);
+            parameters.SetShowPMI(true);
+            Check(writer.TransferFile(model), "transfer of " + model + " with PMI");
+            Check(writer.WriteFile(bmp), "PMI picture written");
+            Check(BluePixels(bmp) > 20, "the annotation shows with PMI on");
+            parameters.SetShowPMI(false);
+            Check(writer.TransferFile(model), "transfer of " + model + " without PMI");
+            Check(writer.WriteFile(bmp), "picture without PMI written");
+            Check(BluePixels(bmp) == 0, "no annotation with PMI off");
+        }
+    }
+
     static int Main(string[] args) {
         Defaults();
         SizesAndFlags();
@@ -212,6 +252,7 @@ static class BindingClient {
         SharedParameters();
         Lifetimes();
         Render(args[0], args[1]);
+        PmiView(args[2], args[1]);
         Console.WriteLine("C# binding client: ok");
         return 0;
     }

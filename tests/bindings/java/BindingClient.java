@@ -164,6 +164,42 @@ public class BindingClient {
         }
     }
 
+    // Pixels in the blue of the saved view's annotation (nothing else in the
+    // picture is blue).
+    static int bluePixels(File png) throws Exception {
+        BufferedImage picture = ImageIO.read(png);
+        check(picture != null, "PMI picture decodes");
+        int blue = 0;
+        for (int y = 0; y < picture.getHeight(); ++y) {
+            for (int x = 0; x < picture.getWidth(); ++x) {
+                int rgb = picture.getRGB(x, y);
+                blue += (rgb & 0xFF) > 128 && ((rgb >> 8) & 0xFF) < 77 && ((rgb >> 16) & 0xFF) < 77 ? 1 : 0;
+            }
+        }
+        return blue;
+    }
+
+    // A STEP file with one saved view and a blue annotation: the annotation is
+    // drawn only with PMI on.
+    static void pmiView(String model, File folder) throws Exception {
+        File png = new File(folder, "pmi.png");
+        try (Image_Writer writer = new Image_Writer();
+             Image_WriterParameters parameters = writer.Parameters();
+             ModelData_Color white = new ModelData_Color(1, 1, 1, 1)) {
+            parameters.SetWidth(200);
+            parameters.SetHeight(150);
+            parameters.SetBackgroundColor(white);
+            parameters.SetShowPMI(true);
+            check(writer.TransferFile(model), "transfer of " + model + " with PMI");
+            check(writer.WriteFile(png.getPath()), "PMI picture written");
+            check(bluePixels(png) > 20, "the annotation shows with PMI on");
+            parameters.SetShowPMI(false);
+            check(writer.TransferFile(model), "transfer of " + model + " without PMI");
+            check(writer.WriteFile(png.getPath()), "picture without PMI written");
+            check(bluePixels(png) == 0, "no annotation with PMI off");
+        }
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         defaults();
@@ -172,6 +208,7 @@ public class BindingClient {
         sharedParameters();
         lifetimes();
         render(args[1], new File(args[2]));
+        pmiView(args[3], new File(args[2]));
         System.out.println("Java binding client: ok");
     }
 }

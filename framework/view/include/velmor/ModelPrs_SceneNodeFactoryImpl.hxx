@@ -7,6 +7,8 @@
 #include <velmor/ModelPrs_SceneNode.hxx>
 #include <velmor/ModelPrs_SceneNodeFactoryParameters.hxx>
 
+#include <memory>
+
 namespace velmor {
 
 class ModelData_DrawingSheet;
@@ -15,6 +17,8 @@ class ModelData_Representation;
 class ModelData_SceneGraphElement;
 
 namespace internal {
+
+class SharedGeometries;
 
 /// Makes scene nodes for model objects.
 ///
@@ -30,7 +34,8 @@ namespace internal {
 ///   corner at the origin (millimetres): a node with the white paper and
 ///   its border, and one child with the sheet's curves.
 /// Nodes read their source object when the scene is updated, so later
-/// changes to it show at the next update.
+/// changes to it show at the next update. Nodes of one representation
+/// share its geometry: it is made once, on the first update that sees any.
 class VELMOR_VIEW_EXPORT ModelPrs_SceneNodeFactoryImpl : public Base_HandledObject {
 public:
     explicit ModelPrs_SceneNodeFactoryImpl(const ModelPrs_SceneNodeFactoryParameters& parameters);
@@ -45,6 +50,7 @@ public:
 
 private:
     ModelPrs_SceneNodeFactoryParameters myParameters;
+    std::shared_ptr<SharedGeometries> myGeometries;
 };
 
 } // namespace internal

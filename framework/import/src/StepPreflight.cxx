@@ -1,0 +1,197 @@
+#include "StepPreflight.hxx"
+
+#include <StepGeom_Axis2Placement3d.hxx>
+#include <StepGeom_Direction.hxx>
+#include <StepVisual_AnnotationOccurrence.hxx>
+#include <StepVisual_CameraModelD3.hxx>
+#include <StepVisual_ColourRgb.hxx>
+#include <StepVisual_CurveStyle.hxx>
+#include <StepVisual_DraughtingCallout.hxx>
+#include <StepVisual_HArray1OfDraughtingCalloutElement.hxx>
+#include <StepVisual_HArray1OfPresentationStyleAssignment.hxx>
+#include <StepVisual_HArray1OfPresentationStyleSelect.hxx>
+#include <StepVisual_PreDefinedColour.hxx>
+#include <StepVisual_PreDefinedItem.hxx>
+#include <StepVisual_PresentationStyleAssignment.hxx>
+#include <StepVisual_StyledItem.hxx>
+#include <StepVisual_SurfaceStyleTransparent.hxx>
+#include <StepVisual_TessellatedAnnotationOccurrence.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <gp_XYZ.hxx>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace velmor::internal {
+
+namespace {
+/// The direction's ratios, or nothing when they are not three finite
+/// numbers of some length.
+std::optional<gp_XYZ> VectorOf(const Handle(StepGeom_Direction) & direction) {
+    if (direction.IsNull() || direction->NbDirectionRatios() != 3) {
+        return std::nullopt;
+    }
+    const gp_XYZ v(direction->DirectionRatiosValue(1), direction->DirectionRatiosValue(2),
+                   direction->DirectionRatiosValue(3));
+    if (!std::isfinite(v.X()) || !std::isfinite(v.Y()) || !std::isfinite(v.Z()) ||
+        v.Modulus() < 1e-12) {
+        return std::nullopt;
+    }
+    return v.Normalized();
+}
+
+std::optional<std::string> DefectOf(const StepVisual_CameraModelD3& camera) {
+    const Handle(StepGeom_Axis2Placement3d) system = camera.ViewReferenceSystem();
+    if (system.IsNull()) {
+        return std::string("it has no view reference system");
+    }
+    std::optional<gp_XYZ> view = gp_XYZ(0, 0, 1);
+    if (system->HasAxis()) {
+        view = VectorOf(system->Axis());
+        if (!view) {
+            return std::string("its view direction is zero");
+        }
+    }
+    if (!system->HasRefDirection()) {
+        return std::nullopt;
+    }
+    const std::optional<gp_XYZ> reference = VectorOf(system->RefDirection());
+    if (!reference) {
+        return std::string("its up direction is zero");
+    }
+    if (view->Crossed(*reference).Modulus() < 1e-9) {
+        return std::string("its up direction is parallel to its view direction");
+    }
+    return std::nullopt;
+}
+/// Colours named by the drafting standard's pre-defined colours.
+std::optional<ModelData_Color> PreDefinedColour(std::string name) {
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static const std::map<std::string, ModelData_Color> theColours = {
+        {"black", {0, 0, 0}}, {"white", {1, 1, 1}},  {"red", {1, 0, 0}},     {"green", {0, 1, 0}},
+        {"blue", {0, 0, 1}},  {"yellow", {1, 1, 0}}, {"magenta", {1, 0, 1}}, {"cyan", {0, 1, 1}},
+    };
+    const auto found = theColours.find(name);
+    return found == theColours.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<ModelData_Color> ColourOf(const Handle(StepVisual_Colour) & colour) {
+    if (const Handle(StepVisual_ColourRgb) rgb = Handle(StepVisual_ColourRgb)::DownCast(colour);
+        !rgb.IsNull()) {
+        const double values[3] = {rgb->Red(), rgb->Green(), rgb->Blue()};
+        for (double value : values) {
+            if (!std::isfinite(value) || value < 0.0 || value > 1.0) {
+                return std::nullopt;
+            }
+        }
+        return ModelData_Color(float(values[0]), float(values[1]), float(values[2]));
+    }
+    const Handle(StepVisual_PreDefinedColour) named =
+        Handle(StepVisual_PreDefinedColour)::DownCast(colour);
+    if (!named.IsNull() && !named->GetPreDefinedItem().IsNull() &&
+        !named->GetPreDefinedItem()->Name().IsNull()) {
+        return PreDefinedColour(named->GetPreDefinedItem()->Name()->ToCString());
+    }
+    return std::nullopt;
+}
+
+/// The first curve colour among the item's styles.
+std::optional<ModelData_Color> CurveColourOf(const Handle(StepVisual_StyledItem) & item) {
+    for (int i = 1; !item.IsNull() && i <= item->NbStyles(); ++i) {
+        const Handle(StepVisual_PresentationStyleAssignment)& assignment = item->StylesValue(i);
+        for (int k = 1; !assignment.IsNull() && k <= assignment->NbStyles(); ++k) {
+            const Handle(StepVisual_CurveStyle) style = assignment->StylesValue(k).CurveStyle();
+            if (!style.IsNull()) {
+                if (std::optional<ModelData_Color> colour = ColourOf(style->CurveColour())) {
+                    return colour;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::map<std::string, ModelData_Color>
+StepAnnotationColours(const Handle(Interface_InterfaceModel) & model) {
+    std::map<std::string, ModelData_Color> colours;
+    std::map<std::string, int> uses;
+    const auto note = [&](const Handle(TCollection_HAsciiString) & name,
+                          const std::optional<ModelData_Color>& colour) {
+        if (name.IsNull()) {
+            return;
+        }
+        const std::string key = name->ToCString();
+        if (++uses[key] > 1) {
+            colours.erase(key);
+        } else if (colour) {
+            colours.emplace(key, *colour);
+        }
+    };
+    for (int i = 1; !model.IsNull() && i <= model->NbEntities(); ++i) {
+        const Handle(Standard_Transient)& entity = model->Value(i);
+        if (entity->IsKind(STANDARD_TYPE(StepVisual_AnnotationOccurrence)) ||
+            entity->IsKind(STANDARD_TYPE(StepVisual_TessellatedAnnotationOccurrence))) {
+            const Handle(StepVisual_StyledItem) item =
+                Handle(StepVisual_StyledItem)::DownCast(entity);
+            note(item->Name(), CurveColourOf(item));
+        } else if (const Handle(StepVisual_DraughtingCallout) callout =
+                       Handle(StepVisual_DraughtingCallout)::DownCast(entity);
+                   !callout.IsNull()) {
+            std::optional<ModelData_Color> colour;
+            for (int k = 1; k <= callout->NbContents() && !colour; ++k) {
+                colour = CurveColourOf(
+                    Handle(StepVisual_StyledItem)::DownCast(callout->ContentsValue(k).Value()));
+            }
+            note(callout->Name(), colour);
+        }
+    }
+    return colours;
+}
+
+std::vector<std::optional<std::string>> StepCameraDefects(const Handle(Interface_InterfaceModel) &
+                                                          model) {
+    std::vector<std::optional<std::string>> defects;
+    if (model.IsNull()) {
+        return defects;
+    }
+    for (int i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(StepVisual_CameraModelD3) camera =
+            Handle(StepVisual_CameraModelD3)::DownCast(model->Value(i));
+        if (!camera.IsNull()) {
+            defects.push_back(DefectOf(*camera));
+        }
+    }
+    return defects;
+}
+
+void NeutraliseMalformedColours(const Handle(Interface_InterfaceModel) & model) {
+    if (model.IsNull()) {
+        return;
+    }
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const auto isBad = [](double value) { return !std::isfinite(value) || value < 0.0; };
+    for (int i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(Standard_Transient)& entity = model->Value(i);
+        if (const Handle(StepVisual_ColourRgb) rgb = Handle(StepVisual_ColourRgb)::DownCast(entity);
+            !rgb.IsNull()) {
+            if (isBad(rgb->Red()) || isBad(rgb->Green()) || isBad(rgb->Blue())) {
+                rgb->SetRed(notANumber);
+                rgb->SetGreen(notANumber);
+                rgb->SetBlue(notANumber);
+            }
+        } else if (const Handle(StepVisual_SurfaceStyleTransparent) transparent =
+                       Handle(StepVisual_SurfaceStyleTransparent)::DownCast(entity);
+                   !transparent.IsNull()) {
+            if (isBad(transparent->Transparency()) || transparent->Transparency() > 1.0) {
+                transparent->SetTransparency(notANumber);
+            }
+        }
+    }
+}
+
+} // namespace velmor::internal

@@ -1,0 +1,232 @@
+// Colours written into STEP and IGES files by OCCT's own writers come back
+// through the importer as appearances and show in the picture: part, face,
+// instance and translucent colours, and the default where none is given.
+#include "PictureOnFailure.hxx"
+#include "ViewTestSupport.hxx"
+
+#include <velmor/ModelData_Assembly.hxx>
+#include <velmor/ModelData_Model.hxx>
+#include <velmor/ModelData_ModelReader.hxx>
+#include <velmor/ModelData_Part.hxx>
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Tool.hxx>
+#include <IGESCAFControl_Writer.hxx>
+#include <Quantity_ColorRGBA.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <unistd.h>
+
+using namespace velmor;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rgb = std::array<double, 3>;
+
+/// Light on a face square to the view (see the renderer's headlight).
+const double FacingLight = 0.3 + 0.7 * 0.92747779;
+const Rgb DefaultFace{0.70, 0.72, 0.78};
+
+Rgb Lit(const Rgb& c) {
+    return {c[0] * FacingLight, c[1] * FacingLight, c[2] * FacingLight};
+}
+Rgb Blend(const Rgb& over, double alpha, const Rgb& under) {
+    return {alpha * over[0] + (1 - alpha) * under[0], alpha * over[1] + (1 - alpha) * under[1],
+            alpha * over[2] + (1 - alpha) * under[2]};
+}
+
+Quantity_ColorRGBA Srgb(double r, double g, double b, float alpha = 1.0f) {
+    return Quantity_ColorRGBA(Quantity_Color(r, g, b, Quantity_TOC_sRGB), alpha);
+}
+
+/// An XDE document being built for one row.
+struct Doc {
+    Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+
+    TDF_Label Box(const char* name, double size = 10) {
+        const TDF_Label label =
+            shapes->AddShape(BRepPrimAPI_MakeBox(size, size, size).Shape(), false);
+        TDataStd_Name::Set(label, name);
+        return label;
+    }
+    /// The face of the box label that looks up, as a sub-shape label.
+    TDF_Label TopFace(const TDF_Label& box, double size = 10) {
+        const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(box);
+        for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+            bool top = true;
+            for (TopExp_Explorer v(face.Current(), TopAbs_VERTEX); v.More(); v.Next()) {
+                top =
+                    top && std::abs(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).Z() - size) < 1e-9;
+            }
+            if (top) {
+                return shapes->AddSubShape(box, face.Current());
+            }
+        }
+        return TDF_Label();
+    }
+};
+
+struct ColourRow {
+    const char* name;
+    const char* extension;
+    std::function<void(Doc&)> build;
+    Rgb expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ColourRow& row) {
+    return out << row.name;
+}
+
+const ColourRow theRows[] = {
+    {"StepWithoutColoursKeepsTheDefault", ".step", [](Doc& d) { d.Box("Plain"); },
+     Lit(DefaultFace)},
+    {"StepPartColour", ".step",
+     [](Doc& d) { d.colors->SetColor(d.Box("Red"), Srgb(1, 0, 0), XCAFDoc_ColorSurf); },
+     Lit({1, 0, 0})},
+    {"StepGreyKeepsItsFileValue", ".step",
+     [](Doc& d) { d.colors->SetColor(d.Box("Grey"), Srgb(0.5, 0.5, 0.5), XCAFDoc_ColorGen); },
+     Lit({0.5, 0.5, 0.5})},
+    {"StepFaceColourOverBodyColour", ".step",
+     [](Doc& d) {
+         const TDF_Label box = d.Box("Red with a blue top");
+         d.colors->SetColor(box, Srgb(1, 0, 0), XCAFDoc_ColorSurf);
+         d.colors->SetColor(d.TopFace(box), Srgb(0, 0, 1), XCAFDoc_ColorSurf);
+     },
+     Lit({0, 0, 1})},
+    {"StepInstanceOverridesItsPart", ".step",
+     [](Doc& d) {
+         const TDF_Label part = d.Box("Red part");
+         d.colors->SetColor(part, Srgb(1, 0, 0), XCAFDoc_ColorSurf);
+         const TDF_Label assembly = d.shapes->NewShape();
+         TDataStd_Name::Set(assembly, "Assembly");
+         const TDF_Label instance = d.shapes->AddComponent(assembly, part, TopLoc_Location());
+         d.colors->SetColor(instance, Srgb(0, 1, 0), XCAFDoc_ColorGen);
+         d.shapes->UpdateAssemblies();
+     },
+     Lit({0, 1, 0})},
+    // Seen from above, the translucent box shows its top and bottom faces
+    // over the white background.
+    {"StepTranslucentBody", ".step",
+     [](Doc& d) { d.colors->SetColor(d.Box("Glass"), Srgb(1, 0, 0, 0.5f), XCAFDoc_ColorSurf); },
+     Blend(Lit({1, 0, 0}), 0.5, Blend(Lit({1, 0, 0}), 0.5, {1, 1, 1}))},
+    {"IgesPartColour", ".iges",
+     [](Doc& d) { d.colors->SetColor(d.Box("Blue"), Srgb(0, 0, 1), XCAFDoc_ColorGen); },
+     Lit({0, 0, 1})},
+};
+
+class ColourImport : public ::testing::TestWithParam<ColourRow> {
+protected:
+    void SetUp() override {
+        myPath = fs::temp_directory_path() / ("velmor-colour-" + std::to_string(::getpid()) + "-" +
+                                              GetParam().name + GetParam().extension);
+    }
+    void TearDown() override { fs::remove(myPath); }
+
+    void Write(Doc& d) const {
+        ::testing::internal::CaptureStdout(); // the writers report statistics there
+        bool written = false;
+        if (std::string(GetParam().extension) == ".step") {
+            STEPCAFControl_Writer writer;
+            written = writer.Transfer(d.doc, STEPControl_AsIs) &&
+                      writer.Write(myPath.string().c_str()) == IFSelect_RetDone;
+        } else {
+            IGESCAFControl_Writer writer;
+            written = writer.Transfer(d.doc) && writer.Write(myPath.string().c_str());
+        }
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(written);
+    }
+
+    fs::path myPath;
+};
+
+TEST_P(ColourImport, ShowsInThePicture) {
+    Doc d;
+    GetParam().build(d);
+    ASSERT_NO_FATAL_FAILURE(Write(d));
+    ModelData_Model model;
+    ModelData_ModelReader reader;
+    ASSERT_TRUE(reader.Read(Base_UTF16String(myPath.string()), model))
+        << reader.ErrorText().ToUTF8();
+
+    velmor::testing::RenderOptions options;
+    options.projection = ModelPrs_CPT_Orthographic;
+    options.location = ModelData_Point(5, 5, 100);
+    options.target = ModelData_Point(5, 5, 0);
+    options.up = ModelData_Direction(0, 1, 0);
+    const ModelData_PixMap map =
+        velmor::testing::Render(velmor::testing::GraphBuilder::Build(model), options);
+    ASSERT_FALSE(map.IsNull());
+    const velmor::testing::PictureOnFailure keep(map);
+    const std::array<int, 4> px = velmor::testing::PixelAt(map, 32, 32);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(px[c], GetParam().expected[c] * 255.0, 3.0) << "channel " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColourImport, ::testing::ValuesIn(theRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColourImportStructure, InstanceAndPartKeepTheirOwnColours) {
+    Doc d;
+    const TDF_Label part = d.Box("Part");
+    d.colors->SetColor(part, Srgb(1, 0, 0, 0.25f), XCAFDoc_ColorSurf);
+    const TDF_Label assembly = d.shapes->NewShape();
+    TDataStd_Name::Set(assembly, "Assembly");
+    d.shapes->AddComponent(assembly, part, TopLoc_Location());
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(20, 0, 0));
+    const TDF_Label blue = d.shapes->AddComponent(assembly, part, TopLoc_Location(shift));
+    d.colors->SetColor(blue, Srgb(0, 0, 1), XCAFDoc_ColorGen);
+    d.shapes->UpdateAssemblies();
+    const fs::path path =
+        fs::temp_directory_path() / ("velmor-colour-" + std::to_string(::getpid()) + ".step");
+    ::testing::internal::CaptureStdout();
+    STEPCAFControl_Writer writer;
+    ASSERT_TRUE(writer.Transfer(d.doc, STEPControl_AsIs));
+    ASSERT_EQ(writer.Write(path.string().c_str()), IFSelect_RetDone);
+    ::testing::internal::GetCapturedStdout();
+
+    ModelData_Model model;
+    ModelData_ModelReader reader;
+    const bool read = reader.Read(Base_UTF16String(path.string()), model);
+    fs::remove(path);
+    ASSERT_TRUE(read) << reader.ErrorText().ToUTF8();
+    const ModelData_Assembly top = ModelData_Assembly::Cast(model.Roots().front());
+    ASSERT_EQ(top.NumberOfInstances(), 2u);
+    const ModelData_Instance plain = top.Instances()[0];
+    const ModelData_Instance coloured = top.Instances()[1];
+    EXPECT_TRUE(plain.Appearance().IsNull());
+    ASSERT_TRUE(coloured.Appearance().HasSurfaceColor());
+    EXPECT_EQ(coloured.Appearance().SurfaceColor(), ModelData_Color(0, 0, 1, 1));
+    EXPECT_EQ(coloured.Appearance().CurveColor(), ModelData_Color(0, 0, 1, 1));
+    // Both place the one part, which keeps its translucent red.
+    EXPECT_TRUE(plain.Reference().IsSame(coloured.Reference()));
+    const ModelData_Appearance partLook = plain.Reference().Appearance();
+    ASSERT_TRUE(partLook.HasSurfaceColor());
+    EXPECT_FALSE(partLook.HasCurveColor());
+    EXPECT_NEAR(partLook.SurfaceColor().R(), 1.0f, 1e-6);
+    EXPECT_NEAR(partLook.SurfaceColor().A(), 0.25f, 1e-6);
+}
+
+} // namespace
