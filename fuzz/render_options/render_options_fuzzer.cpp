@@ -1,13 +1,18 @@
-// The render tool's option values: background colours as typed, and the
-// plan of which picture each input goes to (any input names, output file,
-// folder and format lists). Checked each run: an accepted colour has every
-// channel in 0..1; a plan without error has one job per input, one output
-// per distinct format, and no two jobs that write the same file.
+// The render tool's option values: background colours as typed, numbers
+// (sizes, worker counts, seconds) and the plan of which picture each input
+// goes to (any input names, output file, folder and format lists). Checked
+// each run: an accepted colour has every channel in 0..1; a number is
+// accepted exactly when a plain reading of its digits says so, with the same
+// value; a plan without error has one job per input, one output per distinct
+// format, and no two jobs that write the same file.
 #include "ColorText.hxx"
+#include "NumberText.hxx"
 #include "OutputPlan.hxx"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +23,8 @@ namespace {
 
 using velmor::render::OutputRequest;
 using velmor::render::ParseColor;
+using velmor::render::ParseSeconds;
+using velmor::render::ParseWholeNumber;
 using velmor::render::PlanOutputs;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
@@ -33,6 +40,41 @@ void checkColor(const std::string& text) {
         float value = color->Value(i);
         if (!(value >= 0.0f && value <= 1.0f))
             fail("colour channels lie in 0..1", text);
+    }
+}
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A second, plainer reading: digits only, value by strtoull.
+void checkWholeNumber(const std::string& text, std::uint32_t maximum) {
+    auto parsed = ParseWholeNumber(text, 1, maximum);
+    bool expected = false;
+    unsigned long long value = 0;
+    if (allDigits(text) && text.find_first_not_of('0') != std::string::npos &&
+        text.size() - text.find_first_not_of('0') <= 10) {
+        value = std::strtoull(text.c_str(), nullptr, 10);
+        expected = value >= 1 && value <= maximum;
+    }
+    if (parsed.has_value() != expected)
+        fail("a whole number is accepted exactly when its digits are in range", text);
+    if (parsed && *parsed != value)
+        fail("a whole number keeps its value", text);
+}
+
+void checkSeconds(const std::string& text) {
+    auto parsed = ParseSeconds(text);
+    std::size_t point = text.find('.');
+    bool expected = point == std::string::npos ? allDigits(text) && text.size() <= 9
+                                               : allDigits(text.substr(0, point)) && point <= 9 &&
+                                                     allDigits(text.substr(point + 1));
+    if (parsed.has_value() != expected)
+        fail("seconds are digits with at most one point between digits", text);
+    if (parsed) {
+        double value = std::strtod(text.c_str(), nullptr);
+        if (!(*parsed >= 0) || std::abs(*parsed - value) > 1e-9 * (1 + value))
+            fail("seconds keep their value", text);
     }
 }
 
@@ -89,6 +131,9 @@ void checkPlan(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     checkColor(in.ConsumeRandomLengthString(40));
+    std::string number = in.ConsumeRandomLengthString(24);
+    checkWholeNumber(number, in.ConsumeIntegralInRange<std::uint32_t>(1, 100000));
+    checkSeconds(number);
     checkPlan(in);
     return 0;
 }

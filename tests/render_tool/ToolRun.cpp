@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,7 @@ std::string ReadAll(const fs::path& path) {
 } // namespace
 
 ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>& args,
-                         const std::vector<std::string>& environment)
+                         const std::vector<std::string>& environment, bool ownGroup)
     : myOutPath(folder / ".tool-out"), myErrPath(folder / ".tool-err") {
     std::vector<std::string> argStrings = {VELMOR_RENDER_TOOL};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
@@ -70,8 +71,16 @@ ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>&
     // The tool runs in folder so relative outputs land there.
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    const int spawned = posix_spawn(&myPid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    const int spawned =
+        posix_spawn(&myPid, argv[0], &actions, &attributes, argv.data(), envp.data());
     fs::current_path(before);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         myPid = -1;
@@ -149,6 +158,11 @@ ScratchFolder::ScratchFolder() {
 }
 
 ScratchFolder::~ScratchFolder() {
+    if (testing::Test::HasFailure()) {
+        // The pictures and what the tool said stay for a person to look at.
+        std::fprintf(stderr, "kept the files of the failed test in %s\n", myPath.c_str());
+        return;
+    }
     std::error_code ignored;
     fs::remove_all(myPath, ignored);
 }

@@ -21,8 +21,10 @@ class ToolProcess {
 public:
     /// Starts the tool with args in folder; environment entries are
     /// "NAME=value" and replace inherited ones of the same name.
+    /// With ownGroup the tool leads a process group of its own, so a signal
+    /// can reach it and its children the way a terminal sends one.
     ToolProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                const std::vector<std::string>& environment = {});
+                const std::vector<std::string>& environment = {}, bool ownGroup = false);
     ~ToolProcess();
     ToolProcess(const ToolProcess&) = delete;
     ToolProcess& operator=(const ToolProcess&) = delete;
@@ -55,16 +57,8 @@ bool ProcessIsAlive(pid_t pid);
 /// built of a damaged file, which a leak-checking build would report.
 std::vector<std::string> WithoutLeakChecks();
 
-/// True in a build with AddressSanitizer.
-constexpr bool BuiltWithAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
-/// A fresh folder for one test, removed when the object goes.
+/// A fresh folder for one test, removed when the object goes unless the test
+/// has failed: then it stays (and its path is printed) for a person to see.
 class ScratchFolder {
 public:
     ScratchFolder();

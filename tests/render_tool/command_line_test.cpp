@@ -3,6 +3,8 @@
 // lines, where pictures go, and their decoded size and colour.
 #include "ToolRun.hxx"
 
+#include <velmor/ModelData_ModelReader.hxx>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -293,5 +295,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<CommandRow>& info) {
                              return info.param.name;
                          });
+
+TEST(Help, ListsEveryFormatTheImporterReads) {
+    ScratchFolder folder;
+    const ToolResult result = RunTool(folder.Path(), {"--help"});
+    ASSERT_EQ(result.exitStatus, 0);
+    const std::vector<velmor::ModelData_ModelReader::SupportedFormat> formats =
+        velmor::ModelData_ModelReader::SupportedFormats();
+    ASSERT_FALSE(formats.empty());
+    for (const velmor::ModelData_ModelReader::SupportedFormat& format : formats) {
+        const std::string name = format.name.ToUTF8();
+        EXPECT_NE(result.out.find(name + " ("), std::string::npos) << name;
+        for (const velmor::Base_UTF16String& extension : format.extensions) {
+            EXPECT_NE(result.out.find(extension.ToUTF8()), std::string::npos)
+                << name << " " << extension.ToUTF8();
+        }
+    }
+}
 
 } // namespace

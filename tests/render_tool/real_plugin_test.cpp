@@ -5,28 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/// Why the plug-in built beside the tool cannot serve these tests, or "".
-std::string PluginProblem() {
-    if (BuiltWithAddressSanitizer()) {
-        // In this build the plug-in loaded by the tool gets no shader compiled
-        // (linked directly, or with Mesa preloaded, it renders); the plain
-        // build covers these runs.
-        return "no offscreen rendering through the loaded plug-in under AddressSanitizer";
-    }
-    return std::string();
-}
-
-#define SKIP_WITHOUT_REAL_PLUGIN()                                                                 \
-    if (const std::string problem = PluginProblem(); !problem.empty()) {                           \
-        GTEST_SKIP() << problem;                                                                   \
-    }
 
 struct ModelRow {
     const char* name;
@@ -49,7 +36,6 @@ bool IsBackground(const Picture::Rgb& pixel, const Picture::Rgb& background, int
 }
 
 TEST_P(RealPluginTest, ModelIsDrawnOnTheBackground) {
-    SKIP_WITHOUT_REAL_PLUGIN();
     const ModelRow& row = GetParam();
     if (!fs::exists(row.model)) {
         GTEST_SKIP() << "model missing: " << row.model;
@@ -88,7 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ModelRow>& info) { return std::string(info.param.name); });
 
 TEST(RealPlugin, TransparentBackgroundKeepsItsAlphaInPng) {
-    SKIP_WITHOUT_REAL_PLUGIN();
     ScratchFolder folder;
     const ToolResult result =
         RunTool(folder.Path(), {"-o", "clear.png", "-W", "96", "-H", "64", "-b", "#3366cc00"});
@@ -105,7 +90,6 @@ TEST(RealPlugin, TransparentBackgroundKeepsItsAlphaInPng) {
 }
 
 TEST(RealPlugin, SeveralModelsInOneRun) {
-    SKIP_WITHOUT_REAL_PLUGIN();
     ScratchFolder folder;
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "one.step");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "two.step");
@@ -120,6 +104,39 @@ TEST(RealPlugin, SeveralModelsInOneRun) {
         EXPECT_EQ(picture.width, 64u);
         EXPECT_EQ(picture.height, 48u);
     }
+}
+
+TEST(RealPlugin, StopSignalDuringASaveLeavesNoTemporaryFile) {
+    ScratchFolder folder;
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "a.step");
+    // Large enough that encoding it takes a good part of a second.
+    ToolProcess tool(folder.Path(), {"a.step", "-o", "big.png", "-W", "3000", "-H", "3000"});
+    const auto hidden = [&folder] {
+        for (const std::string& name : folder.Names()) {
+            if (name.rfind(".big", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool seen = false;
+    for (int i = 0; i < 60000 && !seen && ProcessIsAlive(tool.Pid()); ++i) {
+        seen = hidden();
+        if (!seen) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    if (!seen) {
+        GTEST_SKIP() << "the save was over before it could be seen";
+    }
+    ASSERT_EQ(::kill(tool.Pid(), SIGTERM), 0);
+    const ToolResult result = tool.Wait();
+    EXPECT_EQ(result.exitStatus, 128 + SIGTERM) << result.err;
+    EXPECT_FALSE(hidden()) << "a temporary file was left behind";
+    // The save under way was completed, not cut off.
+    const Picture picture = LoadPicture((folder.Path() / "big.png").string());
+    ASSERT_TRUE(picture.loaded);
+    EXPECT_EQ(picture.width, 3000u);
 }
 
 } // namespace

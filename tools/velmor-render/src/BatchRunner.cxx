@@ -310,7 +310,7 @@ private:
         const char* name = ::strsignal(sig);
         std::fprintf(myErr, "velmor-render: stopped by %s", name != nullptr ? name : "a signal");
         if (missing > 0) {
-            std::fprintf(myErr, "; %zu of %zu models not rendered", missing, myJobs.size());
+            std::fprintf(myErr, "; %zu of %zu models not finished", missing, myJobs.size());
         }
         std::fprintf(myErr, "\n");
         std::fflush(myErr);

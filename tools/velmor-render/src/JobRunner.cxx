@@ -1,7 +1,6 @@
 #include "JobRunner.hxx"
 
 #include "FileNames.hxx"
-#include "StopSignals.hxx"
 
 #include <velmor/Base_LoggerCapture.hxx>
 #include <velmor/ModelData_Model.hxx>
@@ -72,8 +71,8 @@ std::string FolderProblemOfOutput(const std::string& output) {
     return std::string();
 }
 
-JobRunner::JobRunner(Base_Writer& writer, std::string outputFolder)
-    : myWriter(writer), myOutputFolder(std::move(outputFolder)) {}
+JobRunner::JobRunner(Base_Writer& writer, std::string outputFolder, WorkerStopWatch& stop)
+    : myWriter(writer), myOutputFolder(std::move(outputFolder)), myStop(stop) {}
 
 JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
     Base_LoggerCapture capture;
@@ -111,7 +110,7 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
                 mark = capture.Records().size();
                 bool saved = false;
                 {
-                    const StopSignalBlock wholeSaveOrNone;
+                    const WorkerStopWatch::SaveSection wholeSaveOrNone(myStop);
                     saved = myWriter.WriteFile(FrameworkName(job.outputs[i]));
                 }
                 if (!saved) {

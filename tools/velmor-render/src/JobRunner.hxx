@@ -4,6 +4,7 @@
 
 #include "OutputPlan.hxx"
 #include "WorkerProtocol.hxx"
+#include "WorkerStop.hxx"
 
 #include <velmor/Base_Writer.hxx>
 
@@ -30,19 +31,20 @@ class JobRunner {
 public:
     /// outputFolder is made (with its parents) just before the first
     /// picture is saved, so a run whose inputs all fail leaves none; "" for
-    /// pictures whose folder must exist already.
-    JobRunner(Base_Writer& writer, std::string outputFolder);
+    /// pictures whose folder must exist already. Saves run in save sections
+    /// of stop.
+    JobRunner(Base_Writer& writer, std::string outputFolder, WorkerStopWatch& stop);
 
     /// Reads job.input, renders it once and saves every output. Never throws
     /// (but for allocation failures while reporting one): failures of the
-    /// framework or OCCT become the outcome's error. Each save runs with the
-    /// stop signals blocked, so a signal never leaves half a picture or a
-    /// temporary file.
+    /// framework or OCCT become the outcome's error. A stop never cuts a save
+    /// short, so it never leaves half a picture or a temporary file.
     JobOutcome Run(const RenderJob& job, const PhaseListener& onPhase);
 
 private:
     Base_Writer& myWriter;
     std::string myOutputFolder;
+    WorkerStopWatch& myStop;
 };
 
 /// The beginning of an error line about job failing in phase (with the

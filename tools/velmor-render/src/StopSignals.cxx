@@ -80,15 +80,6 @@ sigset_t StopSignalSet() {
     return set;
 }
 
-StopSignalBlock::StopSignalBlock() {
-    const sigset_t stop = StopSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &stop, &myPrevious);
-}
-
-StopSignalBlock::~StopSignalBlock() {
-    ::pthread_sigmask(SIG_SETMASK, &myPrevious, nullptr);
-}
-
 void SetWorkerSignals() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

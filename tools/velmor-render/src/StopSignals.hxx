@@ -32,24 +32,11 @@ private:
 /// The stop signals as a set.
 sigset_t StopSignalSet();
 
-/// Blocks the stop signals while it lives: what runs inside (a save) either
-/// completes or never starts; a signal that came meanwhile acts afterwards.
-class StopSignalBlock {
-public:
-    StopSignalBlock();
-    ~StopSignalBlock();
-    StopSignalBlock(const StopSignalBlock&) = delete;
-    StopSignalBlock& operator=(const StopSignalBlock&) = delete;
-
-private:
-    sigset_t myPrevious;
-};
-
 /// Dispositions of a worker process: the tool's main process alone decides
 /// when to stop, so SIGINT, SIGHUP and SIGQUIT (a terminal sends them to the
 /// whole process group) are ignored, and SIGTERM, which the main process
-/// sends, ends the worker at once (outside a StopSignalBlock). Also ends the
-/// worker with SIGTERM when the main process dies.
+/// sends, ends the worker (see WorkerStopWatch). The worker also gets
+/// SIGTERM when the main process dies.
 void SetWorkerSignals();
 
 /// Ends the process as signal sig would have, once everything is cleaned up,

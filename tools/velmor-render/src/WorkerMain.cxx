@@ -3,9 +3,11 @@
 #include "JobRunner.hxx"
 #include "StopSignals.hxx"
 #include "WorkerProtocol.hxx"
+#include "WorkerStop.hxx"
 
 #include <OSD.hxx>
 
+#include <csignal>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -39,13 +41,20 @@ private:
 
 int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
               const ImagePlugin& plugin, Base_Writer& writer, const std::string& outputFolder) {
+    // Before any other thread: see WorkerStopWatch.
+    WorkerStopWatch stop;
     {
-        const StopSignalBlock noStopMeanwhile;
+        // OCCT's handlers would swallow the stop signals: ours come back
+        // before any can arrive.
+        const sigset_t stopSignals = StopSignalSet();
+        sigset_t previous;
+        ::pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
         OSD::SetSignal(false);
-        SetWorkerSignals(); // OCCT's handlers would swallow the stop signals
+        SetWorkerSignals();
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
     const RendererWarmUp warmUp(plugin);
-    JobRunner runner(writer, outputFolder);
+    JobRunner runner(writer, outputFolder, stop);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
         if (*job >= jobs.size()) {
             return 1;
