@@ -96,7 +96,7 @@ def main():
     folder = args.keep or tempfile.mkdtemp()
     os.makedirs(folder, exist_ok=True)
     out = os.path.join(folder, "callgrind.out")
-    subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes",
+    subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes", "--trace-children=yes",
                     f"--callgrind-out-file={out}.%p", tool, "-q", args.model,
                     "-o", os.path.join(folder, "picture.png")],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
