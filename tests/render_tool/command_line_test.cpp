@@ -162,6 +162,11 @@ std::vector<CommandRow> Rows() {
             .Absent({"out"}),
         Row("OutputThatIsAFolder", {"a.step", "-o", "folder.png"}, 1, "",
             kError + "cannot write \"folder.png\": it is a folder\n"),
+        Row("OutputNamedOnlyAnExtension", {"a.step", "-o", "sub/.PNG"}, 2, "",
+            kError + "cannot write \"sub/.PNG\": the name has no file name before its "
+                     "extension\n"),
+        Row("OutputNameTooLong", {"a.step", "-o", std::string(300, 'n') + ".png"}, 1, "",
+            kError + "cannot write \"" + std::string(300, 'n') + ".png\": File name too long\n"),
         Row("CrashingModelCostsOnlyItself",
             {"a.step", "abort.brep", "b.step", "-W", "8", "-H", "8"}, 1,
             "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
