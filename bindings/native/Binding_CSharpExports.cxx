@@ -32,11 +32,12 @@ void RaiseArgumentNull(const char* message) {
 extern "C" {
 
 void* CSharp_velmor_new_Image_WriterParameters() {
-    return Binding_CSharpGuard([]() -> void* { return Binding_New<Image_WriterParameters>(); });
+    return Binding_CSharpGuard(
+        []() -> void* { return Base_NewOnFrameworkHeap<Image_WriterParameters>(); });
 }
 
 void CSharp_velmor_delete_Image_WriterParameters(void* parameters) {
-    Binding_Delete(static_cast<Image_WriterParameters*>(parameters));
+    Base_DeleteOnFrameworkHeap(static_cast<Image_WriterParameters*>(parameters));
 }
 
 unsigned int CSharp_velmor_Image_WriterParameters_Width(void* self) {
@@ -57,7 +58,7 @@ void CSharp_velmor_Image_WriterParameters_SetHeight(void* self, unsigned int hei
 
 void* CSharp_velmor_Image_WriterParameters_BackgroundColor(void* self) {
     return Binding_CSharpGuard([self]() -> void* {
-        return Binding_New<ModelData_Color>(ParametersOf(self).BackgroundColor());
+        return Base_NewOnFrameworkHeap<ModelData_Color>(ParametersOf(self).BackgroundColor());
     });
 }
 
@@ -83,16 +84,17 @@ void* CSharp_velmor_Image_WriterParameters_SWIGUpcast(void* parameters) {
 }
 
 void* CSharp_velmor_new_Image_Writer() {
-    return Binding_CSharpGuard([]() -> void* { return Binding_New<Image_Writer>(); });
+    return Binding_CSharpGuard([]() -> void* { return Base_NewOnFrameworkHeap<Image_Writer>(); });
 }
 
 void CSharp_velmor_delete_Image_Writer(void* writer) {
-    Binding_Delete(static_cast<velmor::Base_Writer*>(static_cast<Image_Writer*>(writer)));
+    Base_DeleteOnFrameworkHeap(
+        static_cast<velmor::Base_Writer*>(static_cast<Image_Writer*>(writer)));
 }
 
 void* CSharp_velmor_Image_Writer_Parameters(void* self) {
     return Binding_CSharpGuard([self]() -> void* {
-        return Binding_New<Image_WriterParameters>(WriterOf(self).Parameters());
+        return Base_NewOnFrameworkHeap<Image_WriterParameters>(WriterOf(self).Parameters());
     });
 }
 

@@ -1,5 +1,6 @@
 // The objects that cross the managed boundary: 16 bytes each, on the
-// framework heap, so either side of a library boundary may release them.
+// framework heap (Base_NewOnFrameworkHeap, Base_DeleteOnFrameworkHeap), so
+// either side of a library boundary may release them.
 #ifndef VELMOR_BINDING_HEAPOBJECTS_HXX
 #define VELMOR_BINDING_HEAPOBJECTS_HXX
 
@@ -10,8 +11,6 @@
 #include <velmor/ModelData_Color.hxx>
 
 #include <cstdint>
-#include <new>
-#include <utility>
 
 namespace velmor {
 namespace internal {
@@ -19,28 +18,6 @@ namespace internal {
 static_assert(sizeof(Image_WriterParameters) == 16, "parameters cross as 16 bytes");
 static_assert(sizeof(Image_Writer) == 16, "writers cross as 16 bytes");
 static_assert(sizeof(ModelData_Color) == 16, "colours cross as 16 bytes");
-
-/// Builds a T in a new velmor_malloc block. Throws std::bad_alloc when the
-/// heap is exhausted; if the constructor throws, the block is freed before
-/// the exception leaves.
-template <class T, class... Args> T* Binding_New(Args&&... args) {
-    void* block = Base_AllocateOrThrow(sizeof(T));
-    try {
-        return ::new (block) T(std::forward<Args>(args)...);
-    } catch (...) {
-        velmor_free(block);
-        throw;
-    }
-}
-
-/// Destroys an object made by Binding_New and frees its block; null does
-/// nothing.
-template <class T> void Binding_Delete(T* object) noexcept {
-    if (object) {
-        object->~T();
-        velmor_free(object);
-    }
-}
 
 /// Java handles carry the pointer bit for bit.
 template <class T> T* Binding_FromHandle(std::int64_t handle) noexcept {

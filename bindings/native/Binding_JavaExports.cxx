@@ -30,12 +30,12 @@ extern "C" {
 
 jlong JNICALL Java_velmor_VelmorImageJNI_new_1Image_1WriterParameters(JNIEnv* env, jclass) {
     return Binding_JavaGuard(
-        env, []() { return Binding_ToHandle(Binding_New<Image_WriterParameters>()); });
+        env, []() { return Binding_ToHandle(Base_NewOnFrameworkHeap<Image_WriterParameters>()); });
 }
 
 void JNICALL Java_velmor_VelmorImageJNI_delete_1Image_1WriterParameters(JNIEnv*, jclass,
                                                                         jlong parameters) {
-    Binding_Delete(Binding_FromHandle<Image_WriterParameters>(parameters));
+    Base_DeleteOnFrameworkHeap(Binding_FromHandle<Image_WriterParameters>(parameters));
 }
 
 jlong JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1Width(JNIEnv*, jclass, jlong self,
@@ -65,7 +65,8 @@ jlong JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1BackgroundColo
                                                                                   jlong self,
                                                                                   jobject) {
     return Binding_JavaGuard(env, [self]() {
-        return Binding_ToHandle(Binding_New<ModelData_Color>(ParametersOf(self).BackgroundColor()));
+        return Binding_ToHandle(
+            Base_NewOnFrameworkHeap<ModelData_Color>(ParametersOf(self).BackgroundColor()));
     });
 }
 
@@ -97,17 +98,20 @@ jlong JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SWIGUpcast(JNI
 }
 
 jlong JNICALL Java_velmor_VelmorImageJNI_new_1Image_1Writer(JNIEnv* env, jclass) {
-    return Binding_JavaGuard(env, []() { return Binding_ToHandle(Binding_New<Image_Writer>()); });
+    return Binding_JavaGuard(
+        env, []() { return Binding_ToHandle(Base_NewOnFrameworkHeap<Image_Writer>()); });
 }
 
 void JNICALL Java_velmor_VelmorImageJNI_delete_1Image_1Writer(JNIEnv*, jclass, jlong writer) {
-    Binding_Delete(static_cast<velmor::Base_Writer*>(Binding_FromHandle<Image_Writer>(writer)));
+    Base_DeleteOnFrameworkHeap(
+        static_cast<velmor::Base_Writer*>(Binding_FromHandle<Image_Writer>(writer)));
 }
 
 jlong JNICALL Java_velmor_VelmorImageJNI_Image_1Writer_1Parameters(JNIEnv* env, jclass, jlong self,
                                                                    jobject) {
     return Binding_JavaGuard(env, [self]() {
-        return Binding_ToHandle(Binding_New<Image_WriterParameters>(WriterOf(self).Parameters()));
+        return Binding_ToHandle(
+            Base_NewOnFrameworkHeap<Image_WriterParameters>(WriterOf(self).Parameters()));
     });
 }
 

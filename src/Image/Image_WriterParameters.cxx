@@ -1,30 +1,15 @@
 #include <Image_WriterParameters.hxx>
 #include <Image_WriterParametersImpl.hxx>
 
-#include <cstring>
-#include <new>
+#include <velmor/Base_Memory.hxx>
 
 namespace velmor {
 
-namespace {
-
-// Zero-filled framework-heap block with the settings built in it; if
-// construction throws, the block is freed before the exception leaves.
-internal::Image_WriterParametersImpl* NewImpl() {
-    void* block = internal::Base_AllocateOrThrow(sizeof(internal::Image_WriterParametersImpl));
-    std::memset(block, 0, sizeof(internal::Image_WriterParametersImpl));
-    try {
-        return ::new (block) internal::Image_WriterParametersImpl();
-    } catch (...) {
-        velmor_free(block);
-        throw;
-    }
-}
-
-} // namespace
-
-// The base takes the first share; should that fail it deletes the settings.
-Image_WriterParameters::Image_WriterParameters() : Base_WriterParameters(NewImpl()) {}
+// A zero-filled framework-heap block with the settings built in it. The base
+// takes the first share; should that fail it deletes the settings.
+Image_WriterParameters::Image_WriterParameters()
+    : Base_WriterParameters(internal::Base_NewOnFrameworkHeap<internal::Image_WriterParametersImpl,
+                                                              internal::Base_HeapFill::Zeros>()) {}
 
 internal::Image_WriterParametersImpl* Image_WriterParameters::ImageImpl() const noexcept {
     return static_cast<internal::Image_WriterParametersImpl*>(Impl());

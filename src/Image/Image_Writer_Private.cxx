@@ -1,11 +1,13 @@
 // Transfer: choose representations and display mode, build the scene graph,
 // render it offscreen and keep the picture.
+#include <Image_ErrorLog.hxx>
 #include <Image_ModelSceneNodeFactory.hxx>
 #include <Image_RenderChoices.hxx>
 #include <Image_WriterParametersImpl.hxx>
 #include <Image_Writer_Private.hxx>
 
 #include <velmor/Base_AnalyticsCollector.hxx>
+#include <velmor/Base_Memory.hxx>
 #include <velmor/Base_ProgressStatus.hxx>
 #include <velmor/ModelData_RepresentationMask.hxx>
 #include <velmor/ModelPrs_BackgroundStyle.hxx>
@@ -15,8 +17,7 @@
 #include <velmor/ModelPrs_ViewPortImpl.hxx>
 
 #include <memory>
-#include <new>
-#include <utility>
+#include <string>
 
 namespace velmor {
 namespace internal {
@@ -42,19 +43,60 @@ Base_Writer_Private::MaskList Image_Writer_Private::RepresentationMasks() const 
     return MaskList{static_cast<std::uint32_t>(ModelData_RM_Any)};
 }
 
-bool Image_Writer_Private::Transfer(const ModelData_Model& model,
-                                    const ModelData_SceneGraphElementFilter&) {
-    Base_AnalyticsCollector& collector = Base_AnalyticsCollector::GlobalInstance();
-    eventToken = collector.StartEvent("image_export");
-    Base_AnalyticsCollector::Sentry sentry(eventToken);
-    const bool result = BuildAndRender(model);
-    if (result) {
-        sentry.Disable();
+namespace {
+
+/// RenderToPixMap: the scene of root drawn offscreen with the settings'
+/// size, background, projection and camera; the grab replaces picture (a
+/// null grab makes it null). Why the grab gave nothing goes to reason.
+void RenderToPixMap(const Image_WriterParameters& parameters, const ModelPrs_SceneNode& root,
+                    std::int32_t projectionType, const Image_CameraView& camera,
+                    ModelData_PixMap& picture, std::string& reason) {
+    // Keeps the settings alive even if the writer's parameters are replaced.
+    const Image_WriterParameters settingsShare = parameters;
+    const Image_WriterParametersImpl& settings = *settingsShare.ImageImpl();
+
+    std::uint32_t width = static_cast<std::uint32_t>(settings.width);
+    std::uint32_t height = static_cast<std::uint32_t>(settings.height);
+    if (width == 0 || height == 0) {
+        width = theDefaultSize;
+        height = theDefaultSize;
     }
-    return result;
+    const ModelData_Color background = settings.backgroundColor;
+
+    // The scene takes the implementation over and frees it with its last handle.
+    ModelPrs_Scene scene(Base_NewOnFrameworkHeap<ModelPrs_SceneImpl>());
+    scene.AddRoot(root);
+
+    ModelPrs_OffscreenViewPort viewPort;
+    viewPort.Resize(width, height);
+    viewPort.SetCameraProjectionType(static_cast<ModelPrs_CameraProjectionType>(projectionType));
+    {
+        const ModelPrs_BackgroundStyle style(background);
+        viewPort.SetBackgroundStyle(style);
+    }
+    viewPort.SetCameraView(camera.location, camera.target, camera.up);
+    viewPort.AttachToScene(scene);
+    {
+        Base_ProgressStatus status;
+        scene.Update(status);
+    }
+    scene.Wait();
+    viewPort.Impl()->SetAntialiasingMode(theAntialiasingMode);
+    viewPort.FitAll();
+
+    const ModelData_PixMap grabbed = viewPort.GrabToPixMap();
+    if (!grabbed.IsSame(picture)) {
+        picture = grabbed;
+    }
+    if (picture.IsNull()) {
+        reason = viewPort.Impl()->LastError();
+    }
 }
 
-bool Image_Writer_Private::BuildAndRender(const ModelData_Model& model) {
+/// BuildAndRender: representations, display mode and camera chosen for the
+/// model, its scene graph built and rendered into picture.
+void BuildAndRender(const Image_WriterParameters& parameters, const ModelData_Model& model,
+                    ModelData_PixMap& picture, std::string& reason) {
     const Image_WriterParameters settingsShare = parameters;
     const Image_WriterParametersImpl& settings = *settingsShare.ImageImpl();
 
@@ -73,61 +115,26 @@ bool Image_Writer_Private::BuildAndRender(const ModelData_Model& model) {
     ModelPrs_SceneNode root = factory.CreateGraph(model);
     root.SetDisplayMode(static_cast<ModelPrs_DisplayMode>(displayMode));
 
-    const Image_CameraView camera = ChooseCameraView(factory);
-    return RenderToPixMap(root, projectionType, camera.location, camera.target, camera.up);
+    RenderToPixMap(parameters, root, projectionType, ChooseCameraView(factory), picture, reason);
 }
 
-bool Image_Writer_Private::RenderToPixMap(const ModelPrs_SceneNode& root,
-                                          std::int32_t projectionType,
-                                          const ModelData_Point& location,
-                                          const ModelData_Point& target,
-                                          const ModelData_Direction& up) {
-    // Keeps the settings alive even if the writer's parameters are replaced.
-    const Image_WriterParameters settingsShare = parameters;
-    const Image_WriterParametersImpl& settings = *settingsShare.ImageImpl();
+} // namespace
 
-    std::uint32_t width = static_cast<std::uint32_t>(settings.width);
-    std::uint32_t height = static_cast<std::uint32_t>(settings.height);
-    if (width == 0 || height == 0) {
-        width = theDefaultSize;
-        height = theDefaultSize;
+bool Image_Writer_Private::Transfer(const ModelData_Model& model,
+                                    const ModelData_SceneGraphElementFilter&) {
+    Base_AnalyticsCollector& collector = Base_AnalyticsCollector::GlobalInstance();
+    eventToken = collector.StartEvent("image_export");
+    Base_AnalyticsCollector::Sentry sentry(eventToken);
+    std::string reason;
+    BuildAndRender(parameters, model, pixMap, reason);
+    const bool result = !pixMap.IsNull();
+    if (result) {
+        sentry.Disable();
+    } else {
+        Image_LogCannotRender(model.Name(), reason.empty() ? "no picture was produced" : reason,
+                              Base_LoggerLocationInfo(__FILE__, __func__, __LINE__));
     }
-    const ModelData_Color background = settings.backgroundColor;
-
-    // The scene takes the implementation over and frees it with its last handle.
-    void* block = Base_AllocateOrThrow(sizeof(ModelPrs_SceneImpl));
-    ModelPrs_SceneImpl* sceneImpl = nullptr;
-    try {
-        sceneImpl = ::new (block) ModelPrs_SceneImpl();
-    } catch (...) {
-        velmor_free(block);
-        throw;
-    }
-    ModelPrs_Scene scene(sceneImpl);
-    scene.AddRoot(root);
-
-    ModelPrs_OffscreenViewPort viewPort;
-    viewPort.Resize(width, height);
-    viewPort.SetCameraProjectionType(static_cast<ModelPrs_CameraProjectionType>(projectionType));
-    {
-        const ModelPrs_BackgroundStyle style(background);
-        viewPort.SetBackgroundStyle(style);
-    }
-    viewPort.SetCameraView(location, target, up);
-    viewPort.AttachToScene(scene);
-    {
-        Base_ProgressStatus status;
-        scene.Update(status);
-    }
-    scene.Wait();
-    viewPort.Impl()->SetAntialiasingMode(theAntialiasingMode);
-    viewPort.FitAll();
-
-    const ModelData_PixMap grabbed = viewPort.GrabToPixMap();
-    if (!grabbed.IsSame(pixMap)) {
-        pixMap = grabbed;
-    }
-    return !pixMap.IsNull();
+    return result;
 }
 
 } // namespace internal

@@ -6,10 +6,7 @@
 #include <Image_WriterParameters.hxx>
 
 #include <velmor/Base_Writer_Private.hxx>
-#include <velmor/ModelData_Direction.hxx>
 #include <velmor/ModelData_PixMap.hxx>
-#include <velmor/ModelData_Point.hxx>
-#include <velmor/ModelPrs_SceneNode.hxx>
 
 #include <cstdint>
 
@@ -28,12 +25,16 @@ public:
     using Base_Writer_Private::WriteFile;
 
     /// Renders the whole model (the filter is not applied). False when the
-    /// viewport gave no picture; the picture is then null.
+    /// viewport gave no picture; the picture is then null and the reason
+    /// logged (`cannot render "<model name>": <reason>`).
     bool Transfer(const ModelData_Model& model,
                   const ModelData_SceneGraphElementFilter& filter) override;
     /// Saves the picture; the extension of path (".png", ".bmp", ".jpg",
-    /// ".jpeg") chooses the format. False, with no file left behind, when
-    /// there is no picture or the file cannot be written.
+    /// ".jpeg") chooses the format. An existing file is replaced only by a
+    /// complete picture (see Image_SavePictureFile). False, with the earlier
+    /// file untouched, no file left behind and the reason logged (`cannot
+    /// write "<path>": <reason>`), when there is no picture or the file
+    /// cannot be written.
     bool WriteFile(const Base_UTF16String& path) override;
     /// 10.
     float NumericHint() const override;
@@ -47,12 +48,6 @@ public:
     ModelData_PixMap pixMap;
 
 private:
-    bool BuildAndRender(const ModelData_Model& model);
-    bool RenderToPixMap(const ModelPrs_SceneNode& root, std::int32_t projectionType,
-                        const ModelData_Point& location, const ModelData_Point& target,
-                        const ModelData_Direction& up);
-    bool SaveTo(const Base_UTF16String& path) const;
-
     bool myIsBuilt = false;
 };
 

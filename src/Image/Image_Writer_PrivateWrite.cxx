@@ -1,20 +1,16 @@
-// WriteFile: copy the kept picture into an OCCT image buffer and save it.
+// WriteFile: copy the kept picture into an OCCT image buffer and save it over
+// the named file; a failure is logged with its reason.
+#include <Image_ErrorLog.hxx>
+#include <Image_PictureFile.hxx>
 #include <Image_Writer_Private.hxx>
 
 #include <velmor/Base_AnalyticsCollector.hxx>
+#include <velmor/Base_FileName.hxx>
 
 #include <Image_AlienPixMap.hxx>
-#include <TCollection_AsciiString.hxx>
-#include <TCollection_ExtendedString.hxx>
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace velmor {
 namespace internal {
@@ -71,76 +67,13 @@ bool FillBuffer(const ModelData_PixMap& source, Image_AlienPixMap& buffer) {
     return true;
 }
 
-// A file of our own beside the target, with the target's extension so the
-// saver picks the same format. Created exclusively so nothing is clobbered;
-// removed when destroyed unless it was moved into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& target) {
-        // A name that differs per process, time and attempt; exclusive
-        // creation settles any clash. (No random device: it may throw.)
-        const auto unique = static_cast<unsigned long long>(::getpid()) * 1000003ull +
-                            static_cast<unsigned long long>(
-                                std::chrono::steady_clock::now().time_since_epoch().count());
-        const std::filesystem::path folder = target.parent_path();
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const std::filesystem::path candidate =
-                folder /
-                ("." + target.stem().string() + ".tmp" +
-                 std::to_string((unique + attempt) % 1000000007ull) + target.extension().string());
-            if (std::FILE* file = std::fopen(candidate.c_str(), "wx")) {
-                std::fclose(file);
-                myPath = candidate;
-                return;
-            }
-            if (errno != EEXIST) {
-                return;
-            }
-        }
+// The picture's rows in an OCCT buffer, saved under name; "" or why not.
+std::string SavePicture(const ModelData_PixMap& source, const Base_UTF16String& name) {
+    PixMapExporter buffer;
+    if (!FillBuffer(source, buffer)) {
+        return "the picture cannot be prepared for saving (out of memory?)";
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!myPath.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(myPath, ignored);
-        }
-    }
-
-    /// Empty when the folder could not take a file.
-    const std::filesystem::path& Path() const { return myPath; }
-
-    /// Renames the file to target; it is then no longer ours to remove.
-    bool MoveTo(const std::filesystem::path& target) {
-        std::error_code error;
-        std::filesystem::rename(myPath, target, error);
-        if (error) {
-            return false;
-        }
-        myPath.clear();
-        return true;
-    }
-
-private:
-    std::filesystem::path myPath;
-};
-
-// Saves through a temporary and renames it into place, so a failed save (or
-// an exception of the saver) never leaves a partial or empty file behind.
-bool SaveAtomically(Image_AlienPixMap& buffer, const std::string& utf8Path) {
-    if (utf8Path.empty()) {
-        return false;
-    }
-    const std::filesystem::path target(utf8Path);
-    if (!target.has_filename()) {
-        return false;
-    }
-    TemporaryFile temporary(target);
-    if (temporary.Path().empty()) {
-        return false;
-    }
-    return buffer.Save(TCollection_AsciiString(temporary.Path().c_str())) &&
-           temporary.MoveTo(target);
+    return Image_SavePictureFile(buffer, Base_FileName::ToPath(name));
 }
 
 } // namespace
@@ -149,21 +82,17 @@ bool Image_Writer_Private::WriteFile(const Base_UTF16String& path) {
     Base_AnalyticsCollector& collector = Base_AnalyticsCollector::GlobalInstance();
     Base_AnalyticsCollector::Sentry sentry(eventToken);
     if (pixMap.IsNull()) {
+        Image_LogCannotWrite(path, "there is no picture to write",
+                             Base_LoggerLocationInfo(__FILE__, __func__, __LINE__));
         return false;
     }
-    const bool result = SaveTo(path);
+    const std::string problem = SavePicture(pixMap, path);
+    const bool result = problem.empty();
+    if (!result) {
+        Image_LogCannotWrite(path, problem, Base_LoggerLocationInfo(__FILE__, __func__, __LINE__));
+    }
     collector.AddResultIfNotExists(eventToken, result);
     return result;
-}
-
-bool Image_Writer_Private::SaveTo(const Base_UTF16String& path) const {
-    PixMapExporter buffer;
-    if (!FillBuffer(pixMap, buffer)) {
-        return false;
-    }
-    // Replacement character 0 keeps the path as UTF-8.
-    const TCollection_AsciiString utf8Path(path.ToExtendedString(), '\0');
-    return SaveAtomically(buffer, std::string(utf8Path.ToCString(), utf8Path.Length()));
 }
 
 } // namespace internal

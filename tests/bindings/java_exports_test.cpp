@@ -109,7 +109,7 @@ TEST(JavaParameterMethods, BackgroundColourRoundTrip) {
         jni.Env(), nullptr, parameters.handle, nullptr);
     ASSERT_NE(copy, 0);
     EXPECT_EQ(*Binding_FromHandle<ModelData_Color>(copy), red);
-    velmor::internal::Binding_Delete(Binding_FromHandle<ModelData_Color>(copy));
+    velmor::internal::Base_DeleteOnFrameworkHeap(Binding_FromHandle<ModelData_Color>(copy));
 }
 
 TEST(JavaWriterMethods, NullParametersLeaveANullPointerExceptionAndChangeNothing) {

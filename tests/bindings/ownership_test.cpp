@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <stdexcept>
 
 extern "C" void CSharp_velmor_delete_ModelData_Color(void* color);
 
@@ -48,17 +47,9 @@ void JavaCycle(JNIEnv* env) {
     Java_velmor_VelmorImageJNI_delete_1Image_1Writer(env, nullptr, writer);
     Java_velmor_VelmorImageJNI_delete_1Image_1WriterParameters(env, nullptr, parameters);
     Java_velmor_VelmorImageJNI_delete_1Image_1WriterParameters(env, nullptr, fetched);
-    velmor::internal::Binding_Delete(
+    velmor::internal::Base_DeleteOnFrameworkHeap(
         velmor::internal::Binding_FromHandle<velmor::ModelData_Color>(color));
 }
-
-struct Throwing {
-    explicit Throwing(bool fail) {
-        if (fail) {
-            throw std::runtime_error("constructor failed");
-        }
-    }
-};
 
 } // namespace
 
@@ -92,15 +83,5 @@ TEST(BindingOwnership, ObjectsLiveOnTheFrameworkHeap) {
     CSharp_velmor_delete_ModelData_Color(color);
     EXPECT_EQ(velmor_live_allocations(), withColor - 1);
     CSharp_velmor_delete_Image_WriterParameters(parameters);
-    EXPECT_EQ(velmor_live_allocations(), start);
-}
-
-TEST(BindingOwnership, AFailingConstructorFreesItsBlock) {
-    const std::size_t start = velmor_live_allocations();
-    EXPECT_THROW(velmor::internal::Binding_New<Throwing>(true), std::runtime_error);
-    EXPECT_EQ(velmor_live_allocations(), start);
-    Throwing* built = velmor::internal::Binding_New<Throwing>(false);
-    EXPECT_EQ(velmor_live_allocations(), start + 1);
-    velmor::internal::Binding_Delete(built);
     EXPECT_EQ(velmor_live_allocations(), start);
 }

@@ -3,6 +3,7 @@
 #define VELMOR_TESTS_IMAGE_IMAGETESTSUPPORT_HXX
 
 #include <velmor/ModelData_Color.hxx>
+#include <velmor/ModelData_PixMap.hxx>
 
 #include <Image_AlienPixMap.hxx>
 #include <TCollection_AsciiString.hxx>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -90,6 +92,23 @@ inline bool Near(const ModelData_Color& a, const ModelData_Color& b, float toler
         }
     }
     return true;
+}
+
+/// A picture whose every byte depends on its place, so a misplaced row or
+/// channel shows.
+inline ModelData_PixMap Pattern(ModelData_PixelFormat format, std::uint32_t width,
+                                std::uint32_t height) {
+    ModelData_PixMap picture(format, width, height);
+    const std::size_t bytes = picture.BytesPerPixel();
+    for (std::uint32_t y = 0; y < height; ++y) {
+        unsigned char* row = picture.ChangeRow(y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            for (std::size_t c = 0; c < bytes; ++c) {
+                row[x * bytes + c] = static_cast<unsigned char>((x * 7 + y * 31 + c * 85) & 0xFF);
+            }
+        }
+    }
+    return picture;
 }
 
 inline std::string Text(const ModelData_Color& c) {

@@ -28,6 +28,7 @@ using internal::Base_AnalyticsCollector;
 using internal::Image_Writer_Private;
 using testing::Decode;
 using testing::Near;
+using testing::Pattern;
 using testing::PixelAt;
 using testing::TestFolder;
 using testing::Text;
@@ -287,20 +288,6 @@ TEST(ImageWriter, PMISavedViewIsDrawnFromItsCamera) {
 
 // --------------------------------------------------------------------------
 // Pixel layouts written without shearing
-
-ModelData_PixMap Pattern(ModelData_PixelFormat format, std::uint32_t width, std::uint32_t height) {
-    ModelData_PixMap picture(format, width, height);
-    const std::size_t bytes = picture.BytesPerPixel();
-    for (std::uint32_t y = 0; y < height; ++y) {
-        unsigned char* row = picture.ChangeRow(y);
-        for (std::uint32_t x = 0; x < width; ++x) {
-            for (std::size_t c = 0; c < bytes; ++c) {
-                row[x * bytes + c] = static_cast<unsigned char>((x * 7 + y * 31 + c * 85) & 0xFF);
-            }
-        }
-    }
-    return picture;
-}
 
 TEST(ImageWriter, EveryPixelArrivesWhereItBelongs) {
     struct Row {

@@ -7,7 +7,9 @@
 #include <velmor/Base_Macros.hxx>
 
 #include <cstddef>
+#include <cstring>
 #include <new>
+#include <utility>
 
 extern "C" {
 /// Allocates size bytes (at least one); returns null when memory runs out.
@@ -28,6 +30,40 @@ inline void* Base_AllocateOrThrow(std::size_t size) {
     }
     return p;
 }
+
+/// What a new framework-heap block holds before the object is built in it.
+enum class Base_HeapFill { AsIs, Zeros };
+
+/// Builds a T in a new framework-heap block, for objects the other side of
+/// a library boundary may release with velmor_free. Throws std::bad_alloc
+/// when the heap is exhausted; if the constructor throws, the block is
+/// freed before the exception leaves.
+template <class T, Base_HeapFill Fill = Base_HeapFill::AsIs, class... Args>
+T* Base_NewOnFrameworkHeap(Args&&... args) {
+    void* block = Base_AllocateOrThrow(sizeof(T));
+    if (Fill == Base_HeapFill::Zeros) {
+        // Called through a pointer the compiler cannot see through: it may
+        // treat plain stores before a constructor as dead and drop them.
+        void* (*volatile fill)(void*, int, std::size_t) = std::memset;
+        fill(block, 0, sizeof(T));
+    }
+    try {
+        return ::new (block) T(std::forward<Args>(args)...);
+    } catch (...) {
+        velmor_free(block);
+        throw;
+    }
+}
+
+/// Destroys an object made by Base_NewOnFrameworkHeap and frees its block;
+/// null does nothing.
+template <class T> void Base_DeleteOnFrameworkHeap(T* object) noexcept {
+    if (object) {
+        object->~T();
+        velmor_free(object);
+    }
+}
+
 } // namespace internal
 } // namespace velmor
 

@@ -15,16 +15,17 @@ bool ValidIndex(int index) {
     return index >= 0 && index <= 3;
 }
 
-ModelData_Color* NewColor() {
-    void* block = velmor_malloc(sizeof(ModelData_Color));
-    return block ? new (block) ModelData_Color() : nullptr;
+// Null when the heap is exhausted: nothing may throw into a managed caller.
+ModelData_Color* NewColor() noexcept {
+    try {
+        return velmor::internal::Base_NewOnFrameworkHeap<ModelData_Color>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 void DeleteColor(ModelData_Color* color) {
-    if (color) {
-        color->~ModelData_Color();
-        velmor_free(color);
-    }
+    velmor::internal::Base_DeleteOnFrameworkHeap(color);
 }
 
 void ThrowJava(JNIEnv* env, const char* className, const char* message) {
