@@ -88,6 +88,16 @@ void FrameTarget::BindForReading() const {
     }
 }
 
+void FrameTarget::Abandon() noexcept {
+    myResolveColor.Abandon();
+    myResolveFramebuffer.Abandon();
+    myDrawDepth.Abandon();
+    myDrawColor.Abandon();
+    myDrawFramebuffer.Abandon();
+    myWidth = myHeight = 0;
+    mySamples = -1;
+}
+
 void FrameTarget::Release() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     myResolveColor.Reset();

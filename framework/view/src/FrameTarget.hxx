@@ -19,6 +19,8 @@ public:
     void BindForDrawing() const;
     /// Resolves samples (if any) and binds the single-sample result for reading.
     void BindForReading() const;
+    /// Forgets the buffers without deleting them (GlName::Abandon).
+    void Abandon() noexcept;
 
 private:
     void Release();

@@ -28,6 +28,19 @@ struct OffscreenRenderer::GlState {
     std::shared_ptr<const RenderList> uploaded;
     /// Centres of the uploaded list's translucent triangles.
     std::vector<Vec3> translucentCenters;
+
+    /// Forgets every GL name without deleting it (GlName::Abandon).
+    void Abandon() noexcept {
+        programs.Abandon();
+        target.Abandon();
+        for (GlVertexArray* array : {&triangleArray, &lineArray, &translucentArray}) {
+            array->Abandon();
+        }
+        for (GlBuffer* buffer :
+             {&triangleVertices, &triangleIndices, &lineVertices, &translucentIndices}) {
+            buffer->Abandon();
+        }
+    }
 };
 
 namespace {
@@ -145,10 +158,13 @@ OffscreenRenderer::OffscreenRenderer(std::unique_ptr<OsMesaContext> context,
     : myContext(std::move(context)), myGl(std::move(gl)) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
-    // GL names belong to this context: release them while it is current.
-    if (myContext->MakeCurrent()) {
-        myGl.reset();
+    // GL names belong to this context: delete them while it is current.
+    // When it cannot be made current, deletes would reach whatever context
+    // is current on this thread; destroying ours frees the objects instead.
+    if (!myContext->MakeCurrent()) {
+        myGl->Abandon();
     }
+    myGl.reset();
 }
 
 int OffscreenRenderer::SamplesFor(int antialiasingMode) {
