@@ -11,11 +11,9 @@
 
 namespace driverapi {
 
-namespace {
-// The verdict and the marker that it was computed live in one atomic, so no
-// caller can see "computed" without the verdict.
-enum VersionVerdict : uint32_t { kNotComputed = 0, kOlderThan61 = 1, kAtLeast61 = 2 };
 std::atomic<uint32_t> versionVerdict{kNotComputed};
+
+namespace {
 
 constexpr std::size_t kShellPathChars = 261;
 constexpr int32_t kTrustedFolders[] = {kCsidlWindows, kCsidlProgramFiles, kCsidlProgramFilesX86};
@@ -129,10 +127,6 @@ ModuleHandle LoadDriverLibrary(const char16_t* name, uint32_t flags) {
             return nullptr;
     }
     return LoadSystemModule(name, flags);
-}
-
-void resetTrustedLoaderCaches() {
-    versionVerdict.store(kNotComputed, std::memory_order_release);
 }
 
 } // namespace driverapi
