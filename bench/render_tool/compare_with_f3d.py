@@ -4,9 +4,9 @@
 Every model is rendered to a 1024 x 1024 PNG by both programs in turn (one
 untimed run each first, then ours and f3d alternating); the table gives the
 medians of wall time, CPU time and peak memory, and the median of the
-pairwise ratios f3d / ours. Then a batch: all models in one velmor-render run
-against the same files one velmor-render process after another, and against
-f3d once per file. f3d needs an X server: an Xvfb is started once, outside
+pairwise ratios f3d / ours. Then a batch: every model but the large one,
+twice (under other names), in one velmor-render run against the same files
+one velmor-render process after another, and against f3d once per file. f3d needs an X server: an Xvfb is started once, outside
 the timing, and stopped at the end.
 
 Models: OCCT's samples (occt-misc) and a large STEP assembly that the
@@ -146,8 +146,24 @@ def has_jobs_option(tool):
     return "--jobs" in text
 
 
+def batch_models(models, folder):
+    """Each model but the large one twice, under names of their own, so that
+    both workers stay busy to the end and every picture has its own name."""
+    chosen = [m for m in models if os.path.basename(m) != LARGE_MODEL] or models
+    names = []
+    for copy in (1, 2):
+        for model in chosen:
+            stem, extension = os.path.splitext(os.path.basename(model))
+            name = os.path.join(folder, f"{stem}-{copy}{extension}")
+            os.symlink(os.path.abspath(model), name)
+            names.append(name)
+    return names
+
+
 def compare_batch(tool, models, runs, env, folder):
     """One run with every model against one process per model."""
+    os.makedirs(os.path.join(folder, "inputs"))
+    models = batch_models(models, os.path.join(folder, "inputs"))
     batch_dir = os.path.join(folder, "batch")
     batch_cmd = [tool, "-q", "-d", batch_dir, "-f", "png", "-W", str(SIZE), "-H", str(SIZE)]
     jobs = has_jobs_option(tool)
@@ -231,7 +247,7 @@ def main():
             print_models(rows, args.runs)
             keep_or_compare_pictures(args, compare, rows, folder)
             if not args.no_batch:
-                compare_batch(tool, models, max(1, args.runs // 2), env, folder)
+                compare_batch(tool, models, max(2, args.runs // 2), env, folder)
         except RunFailed as failure:
             sys.exit(str(failure))
     print(f"load average {os.getloadavg()[0]:.1f} at the end")

@@ -26,6 +26,12 @@ windows=${2:-build/windows}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovrin-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+# Benchmarks are not in the default build: build what is measured here.
+cmake --build "$native" --target nvsim-sample tovrin_listing_bench measure-child >/dev/null
+if [ -f "$windows/build.ninja" ]; then
+    cmake --build "$windows" --target tovrin nvsim_dll tovrin_listing_bench write-bytes >/dev/null
+fi
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p" "$2"; }
 
@@ -58,9 +64,10 @@ echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listi
 echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listing_cpu_s "$work/native5000.log")" "$(field write_cpu_s "$work/native5000.log")")  (CPU time)"
 
 if [ -x "$windows/bin/tovrin.exe" ] && [ -f "$windows/bin/nvapi64.dll" ] && [ -f "$windows/bin/write-bytes.exe" ]; then
+    # A fresh prefix, copied from the Windows build's clean one.
+    VELMOR_WINE_TEMPLATE=$windows/wineprefix-template \
+        testing/wine/run-under-wine "$work/prefix" cmd /c exit >/dev/null
     export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    wineboot --init >/dev/null 2>&1 || true
-    wineserver -w
     cp "$windows/bin/nvapi64.dll" "$WINEPREFIX/drive_c/windows/system32/"
 
     echo "== under Wine, in-process simulated driver (listing on a loaded session)"

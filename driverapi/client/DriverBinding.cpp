@@ -8,27 +8,15 @@
 
 namespace driverapi {
 
+// Zero at start (static storage).
+DriverBindingState driverBindingState;
+
 namespace {
-// Zero at start (static storage); the module handle is published last, so a
-// caller that sees it bound sees the rest of the binding too.
-std::atomic<ModuleHandle> driverModule;
-std::atomic<NvApiQueryInterfaceFn> queryInterface;
-std::atomic<NvApiInitializeFn> driverInitialize;
-std::atomic<NvApiPreCallHookFn> preCallHook;
-std::atomic<NvApiPostCallHookFn> postCallHook;
-std::atomic<void*> entryPointCache[kEntryPointCacheSlots];
-std::atomic<int32_t> inFlight;
+DriverBindingState& state = driverBindingState;
 
 void clearEntryPointCache() {
-    for (auto& slot : entryPointCache)
+    for (auto& slot : state.entryPointCache)
         slot.store(nullptr, std::memory_order_relaxed);
-}
-
-void forgetDriverFunctions() {
-    queryInterface.store(nullptr);
-    driverInitialize.store(nullptr);
-    preCallHook.store(nullptr);
-    postCallHook.store(nullptr);
 }
 
 template <typename Fn> Fn askDriver(NvApiQueryInterfaceFn query, NvU32 id) {
@@ -63,16 +51,16 @@ NvAPI_Status bindDriverLibrary(ModuleHandle module, DriverFunctions& found) {
 }
 
 void publish(const DriverFunctions& found) {
-    queryInterface.store(found.query);
-    driverInitialize.store(found.initialize);
-    preCallHook.store(found.preCall);
-    postCallHook.store(found.postCall);
+    state.queryInterface.store(found.query);
+    state.driverInitialize.store(found.initialize);
+    state.preCallHook.store(found.preCall);
+    state.postCallHook.store(found.postCall);
     clearEntryPointCache();
 }
 } // namespace
 
 NvAPI_Status ensureDriverLibrary() {
-    if (driverModule.load(std::memory_order_acquire))
+    if (state.driverModule.load(std::memory_order_acquire))
         return NVAPI_OK;
     ModuleOwner module(LoadDriverLibrary(u"nvapi64.dll", 0));
     if (!module)
@@ -83,16 +71,16 @@ NvAPI_Status ensureDriverLibrary() {
         return status; // the owner frees the module
     publish(found);
     // Loaded for the rest of the process: nothing unloads it.
-    driverModule.store(module.release(), std::memory_order_release);
+    state.driverModule.store(module.release(), std::memory_order_release);
     return NVAPI_OK;
 }
 
 void* resolveEntryPoint(EntrySlot slot, NvU32 interfaceId) {
-    auto& cached = entryPointCache[static_cast<std::size_t>(slot)];
+    auto& cached = state.entryPointCache[static_cast<std::size_t>(slot)];
     void* address = cached.load(std::memory_order_acquire);
     if (address)
         return address;
-    NvApiQueryInterfaceFn query = queryInterface.load();
+    NvApiQueryInterfaceFn query = state.queryInterface.load();
     if (!query)
         return nullptr;
     address = query(interfaceId);
@@ -101,28 +89,17 @@ void* resolveEntryPoint(EntrySlot slot, NvU32 interfaceId) {
 }
 
 NvApiPreCallHookFn boundPreCallHook() {
-    return preCallHook.load();
+    return state.preCallHook.load();
 }
 NvApiPostCallHookFn boundPostCallHook() {
-    return postCallHook.load();
-}
-
-int32_t callsInFlight() {
-    return inFlight.load();
+    return state.postCallHook.load();
 }
 
 CallInFlight::CallInFlight() {
-    inFlight.fetch_add(1);
+    state.callsInFlight.fetch_add(1);
 }
 CallInFlight::~CallInFlight() {
-    inFlight.fetch_sub(1);
-}
-
-void resetDriverBinding() {
-    driverModule.store(nullptr);
-    forgetDriverFunctions();
-    clearEntryPointCache();
-    inFlight.store(0);
+    state.callsInFlight.fetch_sub(1);
 }
 
 } // namespace driverapi

@@ -4,7 +4,9 @@
 
 #include "NvApiDriverAbi.h"
 #include "NvApiTypes.h"
+#include "platform/PlatformTypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,8 +50,6 @@ void* resolveEntryPoint(EntrySlot slot, NvU32 interfaceId);
 NvApiPreCallHookFn boundPreCallHook();
 NvApiPostCallHookFn boundPostCallHook();
 
-int32_t callsInFlight();
-
 // Counts an entry-point call for as long as it runs.
 class CallInFlight {
 public:
@@ -59,7 +59,19 @@ public:
     CallInFlight& operator=(const CallInFlight&) = delete;
 };
 
-// Forgets the bound driver (without unloading it), as a new process would.
-void resetDriverBinding();
+// The binding, kept for the life of the process (zero at start). Only the
+// functions above use it; it is declared here so that the test build can
+// add a seam that starts each case as a new process would.
+struct DriverBindingState {
+    // Published last: a caller that sees it bound sees the rest too.
+    std::atomic<ModuleHandle> driverModule;
+    std::atomic<NvApiQueryInterfaceFn> queryInterface;
+    std::atomic<NvApiInitializeFn> driverInitialize;
+    std::atomic<NvApiPreCallHookFn> preCallHook;
+    std::atomic<NvApiPostCallHookFn> postCallHook;
+    std::atomic<void*> entryPointCache[kEntryPointCacheSlots];
+    std::atomic<int32_t> callsInFlight;
+};
+extern DriverBindingState driverBindingState;
 
 } // namespace driverapi

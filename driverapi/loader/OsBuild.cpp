@@ -6,9 +6,9 @@
 
 namespace driverapi {
 
+std::atomic<uint32_t> cachedOsBuild{0};
+
 namespace {
-// 0 until a complete build number has been read.
-std::atomic<uint32_t> cachedBuild{0};
 
 uint32_t readBuildNumber() {
     uint32_t type = kRegNone;
@@ -30,18 +30,14 @@ uint32_t readBuildNumber() {
 } // namespace
 
 bool IsOsBuildAtLeast(uint32_t build) {
-    uint32_t cached = cachedBuild.load(std::memory_order_acquire);
+    uint32_t cached = cachedOsBuild.load(std::memory_order_acquire);
     if (cached == 0) {
         // Published only once the whole string has been read.
         cached = readBuildNumber();
         if (cached != 0)
-            cachedBuild.store(cached, std::memory_order_release);
+            cachedOsBuild.store(cached, std::memory_order_release);
     }
     return cached >= build;
-}
-
-void resetOsBuildCache() {
-    cachedBuild.store(0, std::memory_order_release);
 }
 
 } // namespace driverapi

@@ -30,10 +30,6 @@ ModuleHandle loadSystemLibrary(const char16_t* fileName) {
         return nullptr;
     return currentPlatform().loadLibraryEx(path.get(), 0);
 }
-
-template <typename Fn> void forget(BoundEntry<Fn>& entry) {
-    entry.address.store(nullptr, std::memory_order_release);
-}
 } // namespace
 
 AdvapiLibrary& advapiLibrary() {
@@ -73,28 +69,6 @@ SHGetFolderPathWFn boundShGetFolderPath() {
             return nullptr;
     }
     return shell.shGetFolderPathW.get();
-}
-
-void resetSystemLibraryCaches() {
-    advapi.library.module.store(nullptr);
-    forget(advapi.regOpenKeyExW);
-    forget(advapi.regQueryValueExW);
-    forget(advapi.regEnumValueW);
-    forget(advapi.regCloseKey);
-    forget(advapi.openSCManagerW);
-    forget(advapi.openServiceW);
-    forget(advapi.queryServiceConfigW);
-    forget(advapi.closeServiceHandle);
-    setup.library.module.store(nullptr);
-    forget(setup.setupDiGetClassDevsW);
-    forget(setup.setupDiEnumDeviceInterfaces);
-    forget(setup.setupDiGetDeviceInterfaceDetailW);
-    forget(setup.setupDiGetDeviceRegistryPropertyW);
-    forget(setup.setupDiGetDevicePropertyW);
-    forget(setup.setupGetInfDriverStoreLocationW);
-    forget(setup.setupDiDestroyDeviceInfoList);
-    shell.library.module.store(nullptr);
-    forget(shell.shGetFolderPathW);
 }
 
 } // namespace driverapi

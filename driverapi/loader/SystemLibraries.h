@@ -83,7 +83,4 @@ template <typename... Entries> bool bindEntries(BoundLibrary& library, Entries&.
 // the library was loaded.
 SHGetFolderPathWFn boundShGetFolderPath();
 
-// Forgets every cached library and entry point (tests start from a clean state).
-void resetSystemLibraryCaches();
-
 } // namespace driverapi

@@ -4,6 +4,7 @@
 #include "DriverModuleLookup.h"
 #include "LastError.h"
 #include "OsBuild.h"
+#include "QueryTwice.h"
 #include "SystemDirectory.h"
 #include "WideString.h"
 
@@ -11,11 +12,9 @@
 
 namespace driverapi {
 
-namespace {
-// The verdict and the marker that it was computed live in one atomic, so no
-// caller can see "computed" without the verdict.
-enum VersionVerdict : uint32_t { kNotComputed = 0, kOlderThan61 = 1, kAtLeast61 = 2 };
 std::atomic<uint32_t> versionVerdict{kNotComputed};
+
+namespace {
 
 constexpr std::size_t kShellPathChars = 261;
 constexpr int32_t kTrustedFolders[] = {kCsidlWindows, kCsidlProgramFiles, kCsidlProgramFilesX86};
@@ -43,16 +42,14 @@ bool systemOlderThan61() {
 
 LocalString fullPathOf(const char16_t* path) {
     Platform& platform = currentPlatform();
-    uint32_t size = platform.getFullPathName(path, 0, nullptr);
-    if (size == 0)
-        return LocalString();
-    LocalString full = allocateString(size);
-    if (!full)
-        return full;
-    uint32_t length = platform.getFullPathName(path, size, full.get());
-    if (length == 0 || length >= size)
-        full.reset();
-    return full;
+    return QueryTwice<char16_t>(
+        // The size protocol: with no room, the size needed including the terminator.
+        [&] { return platform.getFullPathName(path, 0, nullptr); },
+        [](uint32_t size) { return CharBytes(size); },
+        [&](char16_t* buffer, uint32_t size) {
+            const uint32_t length = platform.getFullPathName(path, size, buffer);
+            return length != 0 && length < size;
+        });
 }
 } // namespace
 
@@ -129,10 +126,6 @@ ModuleHandle LoadDriverLibrary(const char16_t* name, uint32_t flags) {
             return nullptr;
     }
     return LoadSystemModule(name, flags);
-}
-
-void resetTrustedLoaderCaches() {
-    versionVerdict.store(kNotComputed, std::memory_order_release);
 }
 
 } // namespace driverapi

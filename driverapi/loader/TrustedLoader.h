@@ -5,6 +5,8 @@
 
 #include "PlatformOwners.h"
 
+#include <atomic>
+
 namespace driverapi {
 
 // Search-location bits are cleared from caller flags: the path handed to the
@@ -19,6 +21,11 @@ bool IsTrustedModulePath(const char16_t* path);
 // Shell folder, one backslash, suffix.
 LocalString KnownFolderFilePath(int32_t folder, const char16_t* suffix);
 
-void resetTrustedLoaderCaches();
+// Whether the system is older than 6.1, computed at the first trust test
+// and kept for the life of the process. Verdict and "computed" marker live
+// in one atomic, so no caller sees the marker without the verdict. Declared
+// here so that the test build can clear it.
+enum VersionVerdict : uint32_t { kNotComputed = 0, kOlderThan61 = 1, kAtLeast61 = 2 };
+extern std::atomic<uint32_t> versionVerdict;
 
 } // namespace driverapi

@@ -3,10 +3,10 @@
 // entry points are bound by name through loadLibraryEx + getProcAddress, so
 // the binding logic runs unchanged on the real system and on a fake.
 //
-// The product reaches the platform through currentPlatform(). The linked
-// implementation library defines defaultPlatform() (the real Win32 one in
-// driverapi_win32, an empty fake in fake_platform). A test installs its own
-// platform for a scope with PlatformScope.
+// The product reaches the platform through currentPlatform(), which the
+// linked implementation library defines: the real Win32 one in
+// driverapi_win32; in fake_platform an empty fake unless a test installed
+// its own (fake::PlatformScope).
 #pragma once
 
 #include "PlatformTypes.h"
@@ -45,23 +45,7 @@ public:
     virtual void deleteCriticalSection(CriticalSectionStorage* section) = 0;
 };
 
-// Defined once by the linked implementation library; created on first use.
-Platform& defaultPlatform();
-
-// The installed platform if any, else the default one.
+// Defined once by the linked implementation library.
 Platform& currentPlatform();
-
-// Installs a platform for the lifetime of the scope, then restores the one
-// that was installed before. Scopes nest.
-class PlatformScope {
-public:
-    explicit PlatformScope(Platform& platform);
-    ~PlatformScope();
-    PlatformScope(const PlatformScope&) = delete;
-    PlatformScope& operator=(const PlatformScope&) = delete;
-
-private:
-    Platform* previous_;
-};
 
 } // namespace driverapi

@@ -5,8 +5,8 @@
 // loader + getProcAddress like the real ones, so the client's lazy binding
 // runs unchanged.
 //
-// Installing it: either keep a FakePlatform and a driverapi::PlatformScope
-// alive, or use FakePlatformScope (FakePlatformScope.h), which also resets
+// Installing it: either keep a FakePlatform and a fake::PlatformScope
+// (PlatformScope.h) alive, or use FakePlatformScope (FakePlatformScope.h), which also resets
 // the client's process-wide caches on entry and exit:
 //
 //     fake::FakePlatformScope fake;

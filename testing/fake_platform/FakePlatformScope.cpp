@@ -1,15 +1,15 @@
 #include "FakePlatformScope.h"
 
-#include "ProcessState.h"
+#include "ProcessStateSeam.h"
 
 namespace fake {
 
 FakePlatformScope::FakePlatformScope() : installed_(platform_) {
-    driverapi::resetProcessStateForTesting();
+    driverapi::seams::resetProcessState();
 }
 
 FakePlatformScope::~FakePlatformScope() {
-    driverapi::resetProcessStateForTesting();
+    driverapi::seams::resetProcessState();
 }
 
 } // namespace fake

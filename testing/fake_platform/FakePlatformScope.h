@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FakePlatform.h"
+#include "PlatformScope.h"
 
 namespace fake {
 
@@ -24,7 +25,7 @@ public:
 
 private:
     FakePlatform platform_;
-    driverapi::PlatformScope installed_;
+    PlatformScope installed_;
 };
 
 } // namespace fake

@@ -3,7 +3,7 @@
 #include "NvApi.h"
 #include "NvApiDriverAbi.h"
 #include "NvApiInterfaceIds.h"
-#include "client/DriverBinding.h"
+#include "ProcessStateSeam.h"
 
 #include <atomic>
 #include <cstdio>
@@ -42,7 +42,7 @@ void* queryInterface(NvU32 id) {
 
 NvAPI_Status initialize() {
     ++driver.initializeCalls;
-    driver.inFlightDuringCall = driverapi::callsInFlight();
+    driver.inFlightDuringCall = driverapi::seams::callsInFlight();
     return driver.initializeStatus;
 }
 
@@ -57,7 +57,7 @@ template <typename T> uintptr_t asWord(T value) {
 template <NvU32 Id, typename... Args> NvAPI_Status recorder(Args... args) {
     driver.calledId = Id;
     driver.arguments = {asWord(args)...};
-    driver.inFlightDuringCall = driverapi::callsInFlight();
+    driver.inFlightDuringCall = driverapi::seams::callsInFlight();
     driver.hookEvents.push_back("call");
     return static_cast<NvAPI_Status>(-(static_cast<int32_t>(Id % 1000) + 1000));
 }
@@ -107,7 +107,7 @@ TEST_F(EntryPointsTest, NoLibraryGivesLibraryNotFoundAndEveryCallTriesAgain) {
     installDriverLibrary();
     EXPECT_EQ(NvAPI_Initialize(), NVAPI_OK);
     EXPECT_EQ(driver.initializeCalls, 1);
-    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
 }
 
 TEST_F(EntryPointsTest, LibraryWithoutQueryInterfaceIsFreed) {
@@ -148,7 +148,7 @@ TEST_F(EntryPointsTest, SecondInitializeDoesNotCallTheDriverAgain) {
     EXPECT_EQ(NvAPI_Initialize(), NVAPI_OK);
     EXPECT_EQ(driver.initializeCalls, 1);
     EXPECT_EQ(driver.inFlightDuringCall, 1);
-    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
     EXPECT_EQ(loadsOfDriver(), 1);
     EXPECT_EQ(platform().loadCount(kSystemCopy), 1) << "the library stays loaded";
     EXPECT_EQ(platform().criticalSectionEnters(), 2);
@@ -163,7 +163,7 @@ TEST_F(EntryPointsTest, UnknownIdGivesNoImplementationAndIsAskedAgain) {
     EXPECT_EQ(NvAPI_DRS_CreateSession(&session), NVAPI_NO_IMPLEMENTATION);
     EXPECT_EQ(std::count(driver.queries.begin(), driver.queries.end(), nvapi_id::DRS_CreateSession),
               2);
-    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
 }
 
 TEST_F(EntryPointsTest, KnownIdIsResolvedOnceAndKept) {
@@ -177,7 +177,7 @@ TEST_F(EntryPointsTest, KnownIdIsResolvedOnceAndKept) {
     EXPECT_EQ(std::count(driver.queries.begin(), driver.queries.end(), nvapi_id::DRS_LoadSettings),
               1);
     EXPECT_EQ(driver.inFlightDuringCall, 1);
-    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
 }
 
 // Every entry point hands its arguments to the driver function of its ID,
@@ -311,7 +311,7 @@ TEST_F(EntryPointsTest, EveryEntryPointPassesArgumentsAndStatusThrough) {
         EXPECT_EQ(driver.arguments, row.arguments) << row.name;
         EXPECT_EQ(driver.inFlightDuringCall, 1) << row.name;
     }
-    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
 }
 
 TEST_F(EntryPointsTest, HooksThatTheDriverOffersAreCalledAroundEachCall) {
@@ -393,7 +393,7 @@ TEST_F(EntryPointsTest, ConcurrentInitializeBindsOnceAndCallsStayCounted) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(driver.initializeCalls, 1);
     EXPECT_EQ(loadSettingsCalls.load(), kThreads * kCallsPerThread);
-    EXPECT_EQ(driverapi::callsInFlight(), 0);
+    EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
     EXPECT_EQ(platform().loadCount(kSystemCopy), 1);
 }
 

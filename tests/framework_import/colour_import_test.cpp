@@ -1,4 +1,4 @@
-// Colours written into STEP and IGES files by OCCT's own writers come back
+// Colours written into STEP, IGES, glTF and OBJ files by OCCT's own writers come back
 // through the importer as appearances and show in the picture: part, face,
 // instance and translucent colours, and the default where none is given.
 #include "PictureOnFailure.hxx"
@@ -9,11 +9,18 @@
 #include <velmor/ModelData_ModelReader.hxx>
 #include <velmor/ModelData_Part.hxx>
 
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
 #include <IGESCAFControl_Writer.hxx>
+#include <Message_ProgressRange.hxx>
 #include <Quantity_ColorRGBA.hxx>
+#include <RWGltf_CafWriter.hxx>
+#include <RWMesh_CoordinateSystemConverter.hxx>
+#include <RWObj_CafWriter.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <TColStd_IndexedDataMapOfStringString.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
@@ -132,6 +139,24 @@ const ColourRow theRows[] = {
     {"IgesPartColour", ".iges",
      [](Doc& d) { d.colors->SetColor(d.Box("Blue"), Srgb(0, 0, 1), XCAFDoc_ColorGen); },
      Lit({0, 0, 1})},
+    {"GltfWithoutColoursKeepsTheDefault", ".gltf", [](Doc& d) { d.Box("Plain"); },
+     Lit(DefaultFace)},
+    {"GltfPartColour", ".gltf",
+     [](Doc& d) { d.colors->SetColor(d.Box("Green"), Srgb(0, 1, 0), XCAFDoc_ColorSurf); },
+     Lit({0, 1, 0})},
+    {"GlbFaceColourOverPartColour", ".glb",
+     [](Doc& d) {
+         const TDF_Label box = d.Box("Red with a blue top");
+         d.colors->SetColor(box, Srgb(1, 0, 0), XCAFDoc_ColorSurf);
+         d.colors->SetColor(d.TopFace(box), Srgb(0, 0, 1), XCAFDoc_ColorSurf);
+     },
+     Lit({0, 0, 1})},
+    {"GlbTranslucentBody", ".glb",
+     [](Doc& d) { d.colors->SetColor(d.Box("Glass"), Srgb(1, 0, 0, 0.5f), XCAFDoc_ColorSurf); },
+     Blend(Lit({1, 0, 0}), 0.5, Blend(Lit({1, 0, 0}), 0.5, {1, 1, 1}))},
+    {"ObjPartColour", ".obj",
+     [](Doc& d) { d.colors->SetColor(d.Box("Yellow"), Srgb(1, 1, 0), XCAFDoc_ColorSurf); },
+     Lit({1, 1, 0})},
 };
 
 class ColourImport : public ::testing::TestWithParam<ColourRow> {
@@ -140,18 +165,49 @@ protected:
         myPath = fs::temp_directory_path() / ("velmor-colour-" + std::to_string(::getpid()) + "-" +
                                               GetParam().name + GetParam().extension);
     }
-    void TearDown() override { fs::remove(myPath); }
+    void TearDown() override {
+        // Mesh formats leave companions (.bin, .mtl) beside the file.
+        for (const char* companion : {"", ".bin", ".mtl"}) {
+            fs::remove(fs::path(myPath).replace_extension(
+                companion[0] ? companion : myPath.extension().string().c_str()));
+        }
+    }
 
     void Write(Doc& d) const {
         ::testing::internal::CaptureStdout(); // the writers report statistics there
         bool written = false;
-        if (std::string(GetParam().extension) == ".step") {
+        const std::string extension = GetParam().extension;
+        const TCollection_AsciiString path(myPath.string().c_str());
+        if (extension == ".step") {
             STEPCAFControl_Writer writer;
             written = writer.Transfer(d.doc, STEPControl_AsIs) &&
                       writer.Write(myPath.string().c_str()) == IFSelect_RetDone;
-        } else {
+        } else if (extension == ".iges") {
             IGESCAFControl_Writer writer;
             written = writer.Transfer(d.doc) && writer.Write(myPath.string().c_str());
+        } else {
+            // Mesh formats carry triangles: mesh the shapes first.
+            TDF_LabelSequence shapes;
+            d.shapes->GetFreeShapes(shapes);
+            for (TDF_LabelSequence::Iterator it(shapes); it.More(); it.Next()) {
+                BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(it.Value()), 0.1);
+            }
+            // Our millimetres and +Z up, written as glTF's metres and +Y up.
+            XCAFDoc_DocumentTool::SetLengthUnit(d.doc, 0.001);
+            RWMesh_CoordinateSystemConverter axes;
+            axes.SetInputLengthUnit(0.001);
+            axes.SetInputCoordinateSystem(RWMesh_CoordinateSystem_Zup);
+            axes.SetOutputLengthUnit(1.0);
+            axes.SetOutputCoordinateSystem(RWMesh_CoordinateSystem_glTF);
+            TColStd_IndexedDataMapOfStringString noInfo;
+            if (extension == ".obj") {
+                RWObj_CafWriter writer(path);
+                written = writer.Perform(d.doc, noInfo, Message_ProgressRange());
+            } else {
+                RWGltf_CafWriter writer(path, extension == ".glb");
+                writer.SetCoordinateSystemConverter(axes);
+                written = writer.Perform(d.doc, noInfo, Message_ProgressRange());
+            }
         }
         ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written);

@@ -9,8 +9,15 @@
 #include <BRepTools.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
+#include <Message_ProgressRange.hxx>
+#include <RWGltf_CafWriter.hxx>
+#include <RWObj_CafWriter.hxx>
 #include <STEPControl_Writer.hxx>
 #include <StlAPI_Writer.hxx>
+#include <TColStd_IndexedDataMapOfStringString.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +63,14 @@ protected:
         BRepTools::Write(shape, PathOf("part.brep").c_str());
         BRepMesh_IncrementalMesh(shape, 0.5);
         StlAPI_Writer().Write(shape, PathOf("part.stl").c_str());
+        Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
+        XCAFDoc_DocumentTool::ShapeTool(doc->Main())->AddShape(shape, false);
+        TColStd_IndexedDataMapOfStringString noInfo;
+        testing::internal::CaptureStdout();
+        RWGltf_CafWriter(PathOf("part.glb").c_str(), true)
+            .Perform(doc, noInfo, Message_ProgressRange());
+        RWObj_CafWriter(PathOf("part.obj").c_str()).Perform(doc, noInfo, Message_ProgressRange());
+        testing::internal::GetCapturedStdout();
     }
     static void TearDownTestSuite() { fs::remove_all(theFolder); }
 
@@ -68,7 +83,8 @@ fs::path ConcurrentReadTest::theFolder;
 
 TEST_F(ConcurrentReadTest, EightThreadsReadEveryFormatAtOnce) {
     const std::vector<std::string> files = {PathOf("part.step"), PathOf("part.iges"),
-                                            PathOf("part.brep"), PathOf("part.stl")};
+                                            PathOf("part.brep"), PathOf("part.stl"),
+                                            PathOf("part.glb"),  PathOf("part.obj")};
     std::vector<std::string> expected;
     for (const std::string& file : files) {
         ModelData_Model model;

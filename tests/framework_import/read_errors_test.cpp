@@ -122,6 +122,13 @@ TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
         {"overannounced.stl", BinaryStl(1000000, {{0, 0, 0, 1, 0, 0, 0, 1, 0}}),
          "malformed STL file: its header announces 1000000 triangles, but the file holds at most "
          "1"},
+        {"garbage.gltf", "this is not a model\n", "malformed glTF file"},
+        {"no-scene.gltf", "{\"asset\":{\"version\":\"2.0\"}}", "malformed glTF file"},
+        {"random.glb", RandomBytes(5000), "malformed glTF file"},
+        {"empty.obj", "", "malformed OBJ file"},
+        {"garbage.obj", "this is not a model\n", "no geometry in the file"},
+        // The one part is left out (with a warning), which leaves nothing.
+        {"nan-vertex.obj", "v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n", "no geometry in the file"},
         {"random.stl", RandomBytes(100000),
          "malformed STL file: its header announces 2384281053 triangles, but the file holds at "
          "most "
@@ -135,7 +142,8 @@ TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
 
 TEST_F(ReadErrorTest, PathsThatAreNotReadableModels) {
     fs::create_directories(myFolder / "folder.step");
-    const std::string supported = " (supported: .step, .stp, .iges, .igs, .brep, .rle, .stl)";
+    const std::string supported =
+        " (supported: .step, .stp, .iges, .igs, .brep, .rle, .stl, .gltf, .glb, .obj)";
     const struct {
         std::string path;
         std::string reason;
@@ -214,9 +222,10 @@ TEST(ReaderExtensions, SupportedExtensionsIgnoreCase) {
     const struct {
         const char* path;
         bool supported;
-    } rows[] = {{"a.step", true}, {"a.STEP", true}, {"a.Stp", true},      {"a.iges", true},
-                {"a.IGS", true},  {"a.brep", true}, {"a.rle", true},      {"a.StL", true},
-                {"a.obj", false}, {"step", false},  {"a.step.txt", false}};
+    } rows[] = {{"a.step", true},     {"a.STEP", true}, {"a.Stp", true},  {"a.iges", true},
+                {"a.IGS", true},      {"a.brep", true}, {"a.rle", true},  {"a.StL", true},
+                {"a.OBJ", true},      {"a.glb", true},  {"a.3mf", false}, {"step", false},
+                {"a.step.txt", false}};
     for (const auto& row : rows) {
         EXPECT_EQ(ModelData_ModelReader::IsSupported(Base_UTF16String(row.path)), row.supported)
             << row.path;

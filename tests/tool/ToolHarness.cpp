@@ -3,6 +3,7 @@
 #include "BuildDate.h"
 #include "FrontEnd.h"
 #include "OutputSink.h"
+#include "Program.h"
 
 #include <FakePlatformScope.h>
 #include <nvsim/Simulator.h>
@@ -96,20 +97,44 @@ ToolHarness::~ToolHarness() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-RunResult ToolHarness::run(const std::vector<std::u16string>& args, bool driverPresent) {
-    fake::FakePlatformScope platform;
+namespace {
+
+std::vector<std::u16string> commandLineOf(const std::vector<std::u16string>& args) {
+    std::vector<std::u16string> commandLine{u"tovrin.exe"};
+    commandLine.insert(commandLine.end(), args.begin(), args.end());
+    return commandLine;
+}
+
+void installDriver(fake::FakePlatformScope& platform, bool driverPresent) {
     if (driverPresent) {
         platform->addSystemModule(
             u"nvapi64.dll", {{"nvapi_QueryInterface", fake::exportOf(&nvapi_QueryInterface)}});
     }
     nvsim::resetForTests();
-    std::vector<std::u16string> commandLine{u"tovrin.exe"};
-    commandLine.insert(commandLine.end(), args.begin(), args.end());
+}
+
+} // namespace
+
+RunResult ToolHarness::run(const std::vector<std::u16string>& args, bool driverPresent) {
+    fake::FakePlatformScope platform;
+    installDriver(platform, driverPresent);
     tovrin::StringSink sink;
     RunResult result;
-    result.status = tovrin::runTovrin(commandLine, sink);
+    result.status = tovrin::runTovrin(commandLineOf(args), sink);
     result.output = sink.text();
     return result;
+}
+
+int ToolHarness::runProgram(const std::vector<std::u16string>& args, std::FILE* out,
+                            std::FILE* errors) {
+    fake::FakePlatformScope platform;
+    installDriver(platform, true);
+    const auto commandLine = commandLineOf(args);
+    std::vector<const char16_t*> argv;
+    for (const auto& arg : commandLine) {
+        argv.push_back(arg.c_str());
+    }
+    return tovrin::runProgram(static_cast<int>(argv.size()), argv.data(), out, errors);
 }
 
 std::string expectedText(const std::string& expected, const std::string& actual) {

@@ -3,6 +3,7 @@
 // driver at all), the simulator reset, a scratch copy of a test database.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -36,6 +37,10 @@ public:
     // Runs "tovrin <args...>" and gives its output and exit status. The
     // simulator's call counts stay readable until the next run.
     RunResult run(const std::vector<std::u16string>& args, bool driverPresent = true);
+
+    // The same run as tovrin.exe does it (tovrin::runProgram): output to the
+    // stream `out`, its own messages to `errors`. Gives the exit status.
+    int runProgram(const std::vector<std::u16string>& args, std::FILE* out, std::FILE* errors);
 
     const std::filesystem::path& databasePath() const { return database_; }
 

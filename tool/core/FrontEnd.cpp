@@ -2,6 +2,7 @@
 
 #include "CommandContext.h"
 #include "DrsSession.h"
+#include "ExitStatus.h"
 #include "InfoCommands.h"
 #include "ProfileCommands.h"
 #include "ProfileListing.h"
@@ -12,11 +13,6 @@
 namespace tovrin {
 
 namespace {
-
-// Exit statuses.
-constexpr int kNoCommand = -1;
-constexpr int kUnknownCommand = -2;
-constexpr int kMissingProfileName = 1;
 
 struct Command {
     const char* word;
@@ -46,13 +42,13 @@ int runGetGloProf(CommandContext& ctx, const std::vector<std::u16string>&) {
 int runSetGloProf(CommandContext& ctx, const std::vector<std::u16string>& args) {
     if (args.size() < 3) {
         ctx.out.printText("setGloProf missing profile name argument.");
-        return kMissingProfileName;
+        return kExitMissingProfileName;
     }
     // The driver's name buffer holds 2047 units and a terminator; a longer
     // name would be cut to a different, possibly existing, profile's name.
     if (args[2].size() >= NVAPI_UNICODE_STRING_MAX) {
         ctx.out.printText("setGloProf profile name argument too long (2047 characters at most).");
-        return kMissingProfileName;
+        return kExitMissingProfileName;
     }
     setGlobalProfile(ctx, args[2]);
     return 0;
@@ -99,7 +95,7 @@ void startUp(ToolOutput& out, NvDRSSessionHandle* session) {
 int dispatch(CommandContext& ctx, const std::vector<std::u16string>& args) {
     if (args.size() < 2) {
         printHelp(ctx.out);
-        return kNoCommand;
+        return kExitNoCommand;
     }
     for (const auto& command : kCommands) {
         if (commandWordMatches(args[1], command.word)) {
@@ -108,7 +104,7 @@ int dispatch(CommandContext& ctx, const std::vector<std::u16string>& args) {
     }
     ctx.out.printText("Argument not recognized: '%s'\nType 'help' for details.",
                       toUtf8(args[1]).c_str());
-    return kUnknownCommand;
+    return kExitUnknownCommand;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProfileCommands.h"
 
+#include "ExitStatus.h"
 #include "ProfileListing.h"
 #include "TextEncoding.h"
 
@@ -164,7 +165,7 @@ NvAPI_Status addLarkspinProfile(CommandContext& ctx) {
     status = NvAPI_DRS_FindProfileByName(*ctx.session, baseName, &found);
     if (status != NVAPI_OK) {
         ctx.out.reportNvapiError(status);
-        ctx.endProgramStatus = -1;
+        ctx.endProgramStatus = kExitBaseProfileMissing;
         return status;
     }
     ctx.out.printText("\nFound global profile:");

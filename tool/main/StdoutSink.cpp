@@ -3,7 +3,8 @@
 #include "../core/TextEncoding.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,19 +14,45 @@
 
 namespace tovrin {
 
-StdoutSink::StdoutSink() {
+namespace {
+
+// The C runtime's text for the error of a failed stream call.
+std::string streamError(int error) {
+    return error != 0 ? std::strerror(error) : "the write failed";
+}
+
 #ifdef _WIN32
-    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+std::string windowsError(DWORD error) {
+    char text[256] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' ||
+                          text[length - 1] == ' ' || text[length - 1] == '.')) {
+        --length;
+    }
+    if (length == 0) {
+        return "Windows error " + std::to_string(error);
+    }
+    return std::string(text, length);
+}
+#endif
+
+} // namespace
+
+StdoutSink::StdoutSink(std::FILE* file) : file_(file) {
+#ifdef _WIN32
+    const intptr_t osHandle = _get_osfhandle(_fileno(file_));
+    HANDLE handle = reinterpret_cast<HANDLE>(osHandle);
     DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+    if (osHandle != -1 && handle != nullptr && GetConsoleMode(handle, &mode)) {
         console_ = handle;
     } else {
-        _setmode(_fileno(stdout), _O_BINARY);
+        _setmode(_fileno(file_), _O_BINARY);
     }
 #endif
     if (!console_) {
         // Whole blocks pass the C runtime's buffer untouched.
-        std::setvbuf(stdout, nullptr, _IOFBF, kBlockBytes);
+        std::setvbuf(file_, nullptr, _IOFBF, kBlockBytes);
     }
 }
 
@@ -35,7 +62,20 @@ StdoutSink::~StdoutSink() {
 
 void StdoutSink::flush() {
     drainUtf8();
-    std::fflush(stdout);
+    if (failure_.empty() && std::fflush(file_) != 0) {
+        fail(streamError(errno));
+    }
+}
+
+bool StdoutSink::finish() {
+    flush();
+    return failure_.empty();
+}
+
+void StdoutSink::fail(std::string reason) {
+    if (failure_.empty()) {
+        failure_ = std::move(reason);
+    }
 }
 
 void StdoutSink::writeNarrow(std::string_view bytes) {
@@ -68,16 +108,22 @@ OutputSink::Utf8Buffer StdoutSink::utf8Buffer() {
 }
 
 void StdoutSink::drainUtf8() {
-    if (block_.size() != 0) {
-        std::fwrite(block_.view().data(), 1, block_.size(), stdout);
-        block_.clear();
+    if (block_.size() == 0) {
+        return;
     }
+    if (failure_.empty()) {
+        errno = 0;
+        if (std::fwrite(block_.view().data(), 1, block_.size(), file_) != block_.size()) {
+            fail(streamError(errno));
+        }
+    }
+    block_.clear();
 }
 
 void StdoutSink::writeConsole([[maybe_unused]] std::u16string_view text) {
 #ifdef _WIN32
     // A console shows "\n" as a line break on its own; no conversion needed.
-    while (!text.empty()) {
+    while (!text.empty() && failure_.empty()) {
         size_t length = std::min<size_t>(text.size(), 8192);
         // Keep a surrogate pair in one write, so it shows as one character.
         if (length < text.size() && length > 1 && text[length - 1] >= 0xD800 &&
@@ -86,10 +132,13 @@ void StdoutSink::writeConsole([[maybe_unused]] std::u16string_view text) {
         }
         const DWORD chunk = static_cast<DWORD>(length);
         DWORD written = 0;
-        if (!WriteConsoleW(console_, text.data(), chunk, &written, nullptr) || written == 0) {
-            return;
+        if (!WriteConsoleW(console_, text.data(), chunk, &written, nullptr)) {
+            fail(windowsError(GetLastError()));
+        } else if (written == 0) {
+            fail("the console took no text");
+        } else {
+            text.remove_prefix(written);
         }
-        text.remove_prefix(written);
     }
 #endif
 }

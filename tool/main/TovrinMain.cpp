@@ -1,30 +1,10 @@
-// Tovrin's program entry: arguments arrive as UTF-16 (wmain), output goes to
-// standard output, and the exit status is the front end's.
-#include "../core/FrontEnd.h"
-#include "StdoutSink.h"
+// Tovrin's program entry: arguments arrive as UTF-16 (wmain); the run,
+// with its output checks and its guard against exceptions, is runProgram's.
+#include "Program.h"
 
-#include <string>
-#include <vector>
+#include <cstdio>
 
-#ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::u16string> args;
-    for (int i = 0; i < argc; ++i) {
-        const wchar_t* arg = argv[i];
-        args.emplace_back(reinterpret_cast<const char16_t*>(arg));
-    }
-    tovrin::StdoutSink sink;
-    return tovrin::runTovrin(args, sink);
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide text is UTF-16");
+    return tovrin::runProgram(argc, reinterpret_cast<const char16_t* const*>(argv), stdout, stderr);
 }
-#else
-#include "../core/TextEncoding.h"
-
-int main(int argc, char** argv) {
-    std::vector<std::u16string> args;
-    for (int i = 0; i < argc; ++i) {
-        args.push_back(tovrin::fromUtf8(argv[i]));
-    }
-    tovrin::StdoutSink sink;
-    return tovrin::runTovrin(args, sink);
-}
-#endif

@@ -12,6 +12,7 @@ bool IsEscapedByte(char16_t unit) {
     return unit >= theFirstEscape && unit <= theLastEscape;
 }
 
+#if !defined(_WIN32)
 /// Length of the valid UTF-8 sequence at bytes[i], or 0 when it is not one
 /// (overlong forms, surrogates, values past U+10FFFF, truncation).
 std::size_t ValidSequenceLength(const std::string& bytes, std::size_t i) {
@@ -45,6 +46,7 @@ std::size_t ValidSequenceLength(const std::string& bytes, std::size_t i) {
     }
     return length;
 }
+#endif
 
 /// The UTF-8 of name with each escaped byte given to escapedByte, which
 /// appends what stands for it.

@@ -23,7 +23,9 @@ ModelData_Part MakeBRepPart(const TopoDS_Shape& shape, const Base_UTF16String& n
 }
 
 bool HasGeometry(const TopoDS_Shape& shape) {
-    return !shape.IsNull() && TopExp_Explorer(shape, TopAbs_VERTEX).More();
+    // Faces of meshes (glTF, OBJ) hold triangles without vertices.
+    return !shape.IsNull() && (TopExp_Explorer(shape, TopAbs_VERTEX).More() ||
+                               TopExp_Explorer(shape, TopAbs_FACE).More());
 }
 
 } // namespace velmor::internal

@@ -12,7 +12,7 @@ namespace velmor::internal {
 /// is a compound (placed as in the compound), else shape as its one body.
 ModelData_Part MakeBRepPart(const TopoDS_Shape& shape, const Base_UTF16String& name);
 
-/// True when shape holds at least one vertex, i.e. something to draw.
+/// True when shape holds at least one vertex or face, i.e. something to draw.
 bool HasGeometry(const TopoDS_Shape& shape);
 
 } // namespace velmor::internal

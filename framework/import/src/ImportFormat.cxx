@@ -13,6 +13,8 @@ const std::vector<ImportFormatRow>& ImportFormatTable() {
         {ImportFormat::Iges, "IGES", {".iges", ".igs"}},
         {ImportFormat::BRep, "BREP", {".brep", ".rle"}},
         {ImportFormat::Stl, "STL", {".stl"}},
+        {ImportFormat::Gltf, "glTF", {".gltf", ".glb"}},
+        {ImportFormat::Obj, "OBJ", {".obj"}},
     };
     return theTable;
 }

@@ -8,7 +8,7 @@
 
 namespace velmor::internal {
 
-enum class ImportFormat { Unknown, Step, Iges, BRep, Stl };
+enum class ImportFormat { Unknown, Step, Iges, BRep, Stl, Gltf, Obj };
 
 /// Every format with its extensions (lower case, with the dot), in the
 /// order help texts list them.

@@ -43,6 +43,9 @@ ImportResult ImportXde(ImportFormat format, const ImportFile& file);
 ImportResult ImportBRep(const ImportFile& file);
 /// ASCII or binary STL as a poly representation.
 ImportResult ImportStl(const ImportFile& file);
+/// glTF (text or binary) or Wavefront OBJ through OCCT's mesh readers:
+/// structure, names and colours as for STEP, parts with poly representations.
+ImportResult ImportMeshDocument(ImportFormat format, const ImportFile& file);
 
 } // namespace velmor::internal
 

@@ -53,6 +53,9 @@ ImportResult Import(ImportFormat format, const ImportFile& file) {
         return ImportBRep(file);
     case ImportFormat::Stl:
         return ImportStl(file);
+    case ImportFormat::Gltf:
+    case ImportFormat::Obj:
+        return ImportMeshDocument(format, file);
     case ImportFormat::Unknown:
         break;
     }
@@ -98,18 +101,19 @@ bool ModelData_ModelReader::Read(const Base_UTF16String& path, ModelData_Model& 
         return fail(UnsupportedExtensionText(extension));
     }
     ImportResult result = Import(format, file);
-    if (result.error) {
-        return fail(*result.error);
-    }
-    for (const ModelData_SceneGraphElement& root : result.roots) {
-        model.AddRoot(root);
-    }
-    // One record per item of the file that was left out; the model is still good.
+    // One record per item of the file that was left out; they also explain a
+    // file left without geometry by them.
     Base_Logger& logger = Base_Logger::GlobalInstance();
     for (const std::string& warning : result.warnings) {
         logger.Log(Base_Logger::Warning,
                    Base_UTF16String("\"" + Base_FileName::ToDisplayText(path) + "\": " + warning),
                    internal::Base_LoggerLocationInfo(__FILE__, __func__, __LINE__));
+    }
+    if (result.error) {
+        return fail(*result.error);
+    }
+    for (const ModelData_SceneGraphElement& root : result.roots) {
+        model.AddRoot(root);
     }
     myErrorText = Base_UTF16String();
     return true;

@@ -11,6 +11,7 @@
 
 namespace velmor::internal {
 
+#if !defined(_WIN32)
 namespace {
 bool HasEscapedBytes(const Base_UTF16String& text) {
     const Base_UTF16String::Storage& units = text.Units();
@@ -18,6 +19,7 @@ bool HasEscapedBytes(const Base_UTF16String& text) {
                        [](char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; });
 }
 } // namespace
+#endif
 
 #if defined(_WIN32)
 

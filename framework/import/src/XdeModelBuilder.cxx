@@ -1,6 +1,7 @@
 #include "XdeModelBuilder.hxx"
 
 #include "BRepPart.hxx"
+#include "MeshPart.hxx"
 #include "NestingLimits.hxx"
 
 #include <velmor/ModelData_Assembly.hxx>
@@ -8,8 +9,11 @@
 
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+
+#include <memory>
 
 namespace velmor::internal {
 
@@ -48,6 +52,11 @@ std::vector<ModelData_SceneGraphElement> XdeModelBuilder::Roots() {
 ModelData_SceneGraphElement XdeModelBuilder::ElementOf(const TDF_Label& label, int depth) {
     if (const ModelData_SceneGraphElement* known = myElements.Seek(label)) {
         return *known;
+    }
+    // A free shape may place another one, as mesh readers make them.
+    if (TDF_Label referred; XCAFDoc_ShapeTool::IsReference(label) &&
+                            XCAFDoc_ShapeTool::GetReferredShape(label, referred)) {
+        return *myElements.Bound(label, MakeInstance(label, referred, depth));
     }
     if (!XCAFDoc_ShapeTool::IsAssembly(label)) {
         return *myElements.Bound(label, MakePart(label));
@@ -92,16 +101,63 @@ ModelData_SceneGraphElement XdeModelBuilder::MakeAssembly(const TDF_Label& label
     return assembly;
 }
 
+ModelData_SceneGraphElement XdeModelBuilder::MakeInstance(const TDF_Label& label,
+                                                          const TDF_Label& referred, int depth) {
+    if (depth > theMaxNesting) {
+        myIsTooDeep = true;
+        return ModelData_SceneGraphElement();
+    }
+    const ModelData_SceneGraphElement element = ElementOf(referred, depth + 1);
+    if (element.IsNull() || element.IsInstance()) {
+        return element;
+    }
+    const Base_UTF16String name = NameOf(label);
+    ModelData_Instance instance(element, XCAFDoc_ShapeTool::GetLocation(label).Transformation(),
+                                name);
+    instance.SetAppearance(myStyles.Of(label, Describe("instance", name)));
+    return instance;
+}
+
 ModelData_SceneGraphElement XdeModelBuilder::MakePart(const TDF_Label& label) {
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
     if (!HasGeometry(shape)) {
         return ModelData_SceneGraphElement();
     }
-    ModelData_Part part = MakeBRepPart(shape, NameOf(label));
-    const std::string what = Describe("part", part.Name());
+    const Base_UTF16String name = NameOf(label);
+    const std::string what = Describe("part", name);
+    if (IsMeshOnly(shape)) {
+        ModelData_Part part = MakeMeshPart(shape, name, FaceColors(label, what));
+        if (part.IsNull()) {
+            myWarnings.push_back(what + " has a vertex coordinate that is not a finite number "
+                                        "and is skipped");
+            return part;
+        }
+        part.SetAppearance(myStyles.Of(label, what));
+        return part;
+    }
+    ModelData_Part part = MakeBRepPart(shape, name);
     part.SetAppearance(myStyles.Of(label, what));
     AddSubshapeAppearances(label, part, what);
     return part;
+}
+
+std::function<std::optional<ModelData_Color>(const TopoDS_Shape&)>
+XdeModelBuilder::FaceColors(const TDF_Label& label, const std::string& what) {
+    auto colors = std::make_shared<
+        NCollection_DataMap<TopoDS_Shape, ModelData_Color, TopTools_ShapeMapHasher>>();
+    TDF_LabelSequence subshapes;
+    XCAFDoc_ShapeTool::GetSubShapes(label, subshapes);
+    for (TDF_LabelSequence::Iterator it(subshapes); it.More(); it.Next()) {
+        const ModelData_Appearance appearance = myStyles.Of(it.Value(), "a face of " + what);
+        const TopoDS_Shape face = XCAFDoc_ShapeTool::GetShape(it.Value());
+        if (appearance.HasSurfaceColor() && !face.IsNull()) {
+            colors->Bind(face, appearance.SurfaceColor());
+        }
+    }
+    return [colors](const TopoDS_Shape& face) -> std::optional<ModelData_Color> {
+        const ModelData_Color* color = colors->Seek(face);
+        return color ? std::optional<ModelData_Color>(*color) : std::nullopt;
+    };
 }
 
 void XdeModelBuilder::AddSubshapeAppearances(const TDF_Label& label,

@@ -13,6 +13,8 @@
 #include <TDocStd_Document.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,13 @@ public:
 private:
     ModelData_SceneGraphElement ElementOf(const TDF_Label& label, int depth);
     ModelData_SceneGraphElement MakeAssembly(const TDF_Label& label, int depth);
+    /// A free reference label: an instance of the shape it refers to.
+    ModelData_SceneGraphElement MakeInstance(const TDF_Label& label, const TDF_Label& referred,
+                                             int depth);
     ModelData_SceneGraphElement MakePart(const TDF_Label& label);
+    /// Surface colours of the sub-shape labels of a mesh part's shape.
+    std::function<std::optional<ModelData_Color>(const TopoDS_Shape&)>
+    FaceColors(const TDF_Label& label, const std::string& what);
     /// Appearances of the part's sub-shape labels, onto its bodies and faces.
     void AddSubshapeAppearances(const TDF_Label& label, const ModelData_SceneGraphElement& part,
                                 const std::string& what);

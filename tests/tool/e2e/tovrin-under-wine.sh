@@ -4,7 +4,7 @@
 # exit-status.exe, since the shell sees only their low 8 bits.
 #
 # Usage: tovrin-under-wine.sh STEP BIN_DIR PREFIX DATA_DIR GOLDEN_DIR RUNNER PLANTED_DLL
-#   STEP: setup | commands | planted | newer-build
+#   STEP: setup | commands | planted | newer-build | full-disk
 set -uo pipefail
 step=$1 bin=$2 prefix=$3 data=$4 golden=$5 runner=$6 planted=$7
 
@@ -158,6 +158,30 @@ newer-build)
     restore
     WINEDEBUG=+loaddll wine "$bin/tovrin.exe" ver >/dev/null 2>"$scratch/loads"
     grep -qi 'setupapi' "$scratch/loads" && fail "build 7601: the setup library was loaded"
+    ;;
+
+full-disk)
+    # The listing onto a file system that fills up: one line on standard
+    # error, status 74, and the file keeps the listing's beginning.
+    disk=$(mktemp -d "${TMPDIR:-/tmp}/tovrin-full-disk-XXXXXX")
+    if ! mount -t tmpfs -o size=256k tmpfs "$disk" 2>/dev/null; then
+        rmdir "$disk"
+        echo "full-disk: skipped: a small tmpfs cannot be mounted here (it needs root)"
+        exit 0
+    fi
+    trap 'umount "$disk"; rmdir "$disk"; rm -rf "$scratch"' EXIT
+    wine "$bin/exit-status.exe" "$bin/tovrin.exe" enumProfiles >"$disk/listing.txt" 2>"$scratch/err"
+    status=$(tr -d '\r' <"$scratch/err" | sed -n 's/^exit-status: //p' | tail -1)
+    errors=$(tr -d '\r' <"$scratch/err" | grep -v '^exit-status: ')
+    [ "$status" = 0x0000004A ] || fail "full disk: exit status $status, expected 0x0000004A (74)"
+    [ "$errors" = "tovrin: cannot write to standard output: No space left on device" ] ||
+        fail "full disk: standard error was '$errors'"
+    wine "$bin/tovrin.exe" enumProfiles >"$scratch/whole.txt" 2>/dev/null
+    kept=$(stat -c %s "$disk/listing.txt")
+    [ "$kept" -gt 0 ] || fail "full disk: nothing was kept"
+    [ "$(stat -c %s "$scratch/whole.txt")" -gt "$kept" ] || fail "full disk: the whole listing fit"
+    cmp -s -n "$kept" "$disk/listing.txt" "$scratch/whole.txt" ||
+        fail "full disk: the kept bytes are not the listing's beginning"
     ;;
 
 *)

@@ -1,4 +1,4 @@
-// Reads CAD files (STEP, IGES, BREP, STL) into a framework model.
+// Reads CAD files (STEP, IGES, BREP, STL, glTF, OBJ) into a framework model.
 #ifndef VELMOR_MODELDATA_MODELREADER_HXX
 #define VELMOR_MODELDATA_MODELREADER_HXX
 
@@ -11,13 +11,29 @@ class ModelData_Model;
 
 /// Importer of CAD files, chosen by the file name's extension (any case):
 /// - ".step", ".stp": assemblies, instances with their placements and names,
-///   parts with a B-rep representation;
-/// - ".iges", ".igs": parts with a B-rep representation;
+///   parts with a B-rep representation; colours (with transparency) as
+///   appearances of assemblies, instances, parts, bodies and faces; the
+///   saved views of STEP AP242 files as a PMI table on the first root (see
+///   below);
+/// - ".iges", ".igs": parts with a B-rep representation and their colours;
 /// - ".brep", ".rle": one part with a B-rep representation;
 /// - ".stl" (ASCII or binary): one part with a poly representation under
-///   mask 0x10, no B-rep.
+///   mask 0x10, no B-rep;
+/// - ".gltf", ".glb", ".obj": assemblies, instances and parts as for STEP,
+///   parts with a poly representation under mask 0x10 (one triangle set per
+///   colour, the mesh's normals where it has them); material colours as
+///   appearances. glTF's +Y up becomes +Z up, its metres millimetres.
 /// A part's bodies are the top-level members of its shape when that is a
 /// compound, else the shape itself. Nothing is written to standard output.
+///
+/// Saved views: each becomes a ModelData_PMISavedView with its name, its
+/// camera (projection point, view and up directions, perspective or
+/// parallel, view window) and one graphical element per annotation it
+/// shows that has a presentation (polylines in the annotation's colour).
+/// Items of a file that cannot be used (a malformed colour, a camera with a
+/// zero or parallel up direction, an empty view, annotation geometry that
+/// cannot be placed) are left out with one warning each through
+/// Base_Logger::GlobalInstance(); the read still succeeds.
 /// Some malformed files make OCCT's translators fault; in a process that
 /// turned on OCCT's signal handling (OSD::SetSignal) such faults are caught
 /// and the file is reported as malformed.
@@ -29,7 +45,7 @@ class ModelData_Model;
 /// each with its own reader object and target model. OCCT's STEP and IGES
 /// translators are not re-entrant, so those reads are serialised inside the
 /// framework (one STEP or IGES file is translated at a time in the process;
-/// the others wait); BREP and STL reads run in parallel. One reader object
+/// the others wait); BREP, STL, glTF and OBJ reads run in parallel. One reader object
 /// or one model must not be used by two threads at once.
 class VELMOR_CORE_EXPORT ModelData_ModelReader {
 public:

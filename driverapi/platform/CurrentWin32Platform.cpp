@@ -2,7 +2,7 @@
 
 namespace driverapi {
 
-Platform& defaultPlatform() {
+Platform& currentPlatform() {
     // Never destroyed: the initialise lock may still be released at exit.
     static Platform* const platform = new Win32Platform;
     return *platform;
