@@ -75,9 +75,14 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 ToolHarness::ToolHarness(const std::string& fixture, Environment environment) {
     static std::atomic<int> serial{0};
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tovrin-" + std::string(test ? test->name() : "test") + "-" +
-               std::to_string(processId()) + "-" + std::to_string(serial++));
+    // A row's name holds a '/', which would leave a parent folder behind.
+    std::string name = test ? test->name() : "test";
+    for (char& c : name) {
+        c = c == '/' ? '_' : c;
+    }
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("tovrin-" + name + "-" + std::to_string(processId()) + "-" + std::to_string(serial++));
     std::filesystem::create_directories(folder_);
     if (fixture.empty()) {
         setOrUnset("NVSIM_DB", nullptr);
