@@ -14,6 +14,9 @@
 //   writes its process id to "slowsave.saving" and waits a second before it
 //   renames the temporary file over the target.
 // A save onto a folder fails and logs why, as the real plug-in does.
+// FAKE_IMAGE_PLUGIN_FACTORY=out-of-memory makes the entry point throw
+// std::bad_alloc, =none return no factory, =other-parameters return the
+// factory of a writer with parameters of its own kind.
 #include <Image_WriterParameters.hxx>
 #include <Image_WriterParametersImpl.hxx>
 
@@ -34,6 +37,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -160,9 +165,36 @@ using FakeFactory =
     internal::Base_WriterExportedFactory<FakeWriter, Image_WriterParameters,
                                          internal::Image_WriterParametersImpl, FakeRecognizer>;
 
+/// Parameters of another kind of writer, which an image writer factory's
+/// users cannot set.
+struct OtherParametersImpl : internal::Base_WriterParametersImpl {};
+struct OtherParameters : Base_WriterParameters {
+    OtherParameters() : Base_WriterParameters(new OtherParametersImpl) {}
+};
+class OtherWriter : public Base_Writer {
+public:
+    OtherWriter() : Base_Writer(new FakeWriterPrivate) {}
+    OtherParameters& Parameters() { return myParameters; }
+
+private:
+    OtherParameters myParameters;
+};
+using OtherFactory = internal::Base_WriterExportedFactory<OtherWriter, OtherParameters,
+                                                          OtherParametersImpl, FakeRecognizer>;
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) velmor::internal::Base_ConverterExportedFactory*
 CreateConverterFactory() {
+    const char* failure = std::getenv("FAKE_IMAGE_PLUGIN_FACTORY");
+    if (failure != nullptr && std::string(failure) == "out-of-memory") {
+        throw std::bad_alloc();
+    }
+    if (failure != nullptr && std::string(failure) == "none") {
+        return nullptr;
+    }
+    if (failure != nullptr && std::string(failure) == "other-parameters") {
+        return new OtherFactory;
+    }
     return new FakeFactory;
 }

@@ -270,6 +270,17 @@ std::vector<CommandRow> Rows() {
                      "nowhere/libVelmorImage.so: cannot open shared object file: No such file "
                      "or directory\n")
             .OwnPlugin(),
+        Row("PluginOutOfMemory", {"a.step", "--plugin", fake}, 3, "",
+            kError + "the image writer plug-in \"" + fake +
+                "\" ran out of memory making its factory\n")
+            .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=out-of-memory"}),
+        Row("PluginWithoutAFactory", {"a.step", "--plugin", fake}, 3, "",
+            kError + "the image writer plug-in \"" + fake + "\" made no converter factory\n")
+            .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=none"}),
+        Row("PluginOfAnotherWriter", {"a.step", "--plugin", fake}, 3, "",
+            kError + "\"" + fake +
+                "\" is not an image writer plug-in: it does not take image writer parameters\n")
+            .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=other-parameters"}),
         Row("LibraryThatIsNoPlugin", {"a.step", "--plugin", notAPlugin}, 3, "",
             kError + "\"" + notAPlugin +
                 "\" is not an image writer plug-in: it does not export CreateConverterFactory\n")
