@@ -100,7 +100,8 @@ public:
             return false;
         }
         const fs::path target = Base_FileName::ToPath(path);
-        if (fs::is_directory(target)) {
+        std::error_code error;
+        if (fs::is_directory(target, error)) {
             LogError("cannot write \"" + Base_FileName::ToDisplayText(path) + "\": it is a folder");
             return false;
         }
@@ -127,7 +128,6 @@ public:
         }
         WritePid("slowsave.saving");
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::error_code error;
         fs::rename(temporary, target, error);
         return !error;
     }

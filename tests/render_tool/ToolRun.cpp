@@ -221,3 +221,20 @@ Picture LoadPicture(const std::string& path) {
     }
     return picture;
 }
+
+bool WriteOldPicture(const fs::path& path) {
+    Image_AlienPixMap picture;
+    if (!picture.InitZero(Image_Format_RGB, 4, 4)) {
+        return false;
+    }
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            picture.SetPixelColor(x, y, Quantity_ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
+        }
+    }
+    return picture.Save(TCollection_AsciiString(path.c_str()));
+}
+
+std::string ReadBytes(const fs::path& path) {
+    return ReadAll(path);
+}

@@ -162,6 +162,11 @@ std::vector<CommandRow> Rows() {
             .Absent({"out"}),
         Row("OutputThatIsAFolder", {"a.step", "-o", "folder.png"}, 1, "",
             kError + "cannot write \"folder.png\": it is a folder\n"),
+        Row("OutputNamedOnlyAnExtension", {"a.step", "-o", "sub/.PNG"}, 2, "",
+            kError + "cannot write \"sub/.PNG\": the name has no file name before its "
+                     "extension\n"),
+        Row("OutputNameTooLong", {"a.step", "-o", std::string(300, 'n') + ".png"}, 1, "",
+            kError + "cannot write \"" + std::string(300, 'n') + ".png\": File name too long\n"),
         Row("CrashingModelCostsOnlyItself",
             {"a.step", "abort.brep", "b.step", "-W", "8", "-H", "8"}, 1,
             "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
@@ -200,6 +205,25 @@ std::vector<CommandRow> Rows() {
         Row("NameThatIsNotUtf8IntoAFolder", {"caf\xe9.step", "-d", "out", "-W", "8", "-H", "8"}, 0,
             "[1/1] caf\\xE9.step -> out/caf\\xE9.png\n", "")
             .Pictures({{"out/caf\xe9.png", 8, 8, {0, 0, 0}}}),
+        // The real plug-in, linked into the tool, says why it cannot save.
+        Row("RealPluginOnAFolder", {"a.step", "-o", "folder.png", "-W", "32", "-H", "32"}, 1, "",
+            kError + "cannot write \"folder.png\": it is a folder\n")
+            .OwnPlugin(),
+        Row("RealPluginNameTooLong",
+            {"a.step", "-o", std::string(300, 'n') + ".png", "-W", "32", "-H", "32"}, 1, "",
+            kError + "cannot write \"" + std::string(300, 'n') + ".png\": File name too long\n")
+            .OwnPlugin(),
+        Row("RealPluginLongestName",
+            {"a.step", "-o", std::string(251, 'n') + ".png", "-W", "32", "-H", "32"}, 0,
+            "[1/1] a.step -> " + std::string(251, 'n') + ".png\n", "")
+            .OwnPlugin()
+            .Pictures({{std::string(251, 'n') + ".png", 32, 32, {0, 0, 0}}}),
+        Row("RealPluginNameThatIsNotUtf8",
+            {"caf\xe9.step", "-o", "caf\xe9.png", "-W", "32", "-H", "32"}, 0,
+            "[1/1] caf\\xE9.step -> caf\\xE9.png\n", "")
+            .OwnPlugin()
+            .Pictures({{"caf\xe9.png", 32, 32, {0, 0, 0}}})
+            .Absent({"caf.png", "caf\xef\xbf\xbd.png"}),
         Row("OutputFolderThatIsAFile", {"a.step", "-d", "a.step"}, 1, "",
             kError + "cannot create the output folder \"a.step\": Not a directory\n"),
         Row("OutputIntoAMissingFolder", {"a.step", "-o", "nowhere/pic.png"}, 1, "",

@@ -8,6 +8,8 @@
 
 #include <Standard_Failure.hxx>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -56,12 +58,21 @@ std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t outp
     }
     return "cannot render \"" + ShownName(job.input) + "\": ";
 }
-std::string FolderProblemOfOutput(const std::string& output) {
-    fs::path folder = fs::path(output).parent_path();
+std::string SaveProblemOfOutput(const std::string& output) {
+    const fs::path target(output);
+    fs::path folder = target.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
     std::error_code error;
+    if (fs::is_directory(target, error)) {
+        return ": it is a folder";
+    }
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 &&
+        target.filename().native().size() > static_cast<std::size_t>(longestName)) {
+        return std::string(": ") + std::strerror(ENAMETOOLONG);
+    }
     if (!fs::is_directory(folder, error)) {
         return ": the folder \"" + ShownName(folder.string()) + "\" does not exist";
     }
@@ -116,7 +127,7 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
                 if (!saved) {
                     const std::string logged = LoggedError(capture, mark);
                     return logged.empty() ? "cannot write \"" + ShownName(job.outputs[i]) + "\"" +
-                                                FolderProblemOfOutput(job.outputs[i])
+                                                SaveProblemOfOutput(job.outputs[i])
                                           : logged;
                 }
             }
