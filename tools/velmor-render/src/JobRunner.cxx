@@ -103,6 +103,10 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
             if (!reader.Read(FrameworkName(job.input), model)) {
                 return ShownText(reader.ErrorText());
             }
+            // What the plug-in calls the model when it cannot render it.
+            if (model.Name().IsEmpty()) {
+                model.SetName(FrameworkName(job.input));
+            }
             enter(JobPhase::Rendering, 0);
             std::size_t mark = capture.Records().size();
             if (!myWriter.Transfer(model)) {
