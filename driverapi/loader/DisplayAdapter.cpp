@@ -2,6 +2,7 @@
 
 #include "LastError.h"
 #include "OsBuild.h"
+#include "QueryTwice.h"
 #include "RegistryRead.h"
 #include "WideString.h"
 
@@ -28,26 +29,33 @@ bool pathNamesNvidiaDevice(char16_t* path, std::size_t maxChars) {
     return false;
 }
 
+// The detail record: a fixed part and the device path behind it, never
+// smaller than the record as declared.
+std::size_t detailBytes(uint32_t required) {
+    return required < sizeof(SpDeviceInterfaceDetailDataW) ? sizeof(SpDeviceInterfaceDetailDataW)
+                                                           : required;
+}
+
 bool interfaceIsNvidia(SetupLibrary& setup, DevInfoHandle set, SpDeviceInterfaceData& interfaceData,
                        SpDevInfoData& device) {
     auto getDetail = setup.setupDiGetDeviceInterfaceDetailW.get();
+    SpDevInfoData candidate{};
     uint32_t required = 0;
-    getDetail(set, &interfaceData, nullptr, 0, &required, nullptr);
-    if (required == 0)
-        return false;
-    std::size_t bytes = required < sizeof(SpDeviceInterfaceDetailDataW)
-                            ? sizeof(SpDeviceInterfaceDetailDataW)
-                            : required;
-    LocalBlock<SpDeviceInterfaceDetailDataW> detail =
-        allocateBlock<SpDeviceInterfaceDetailDataW>(bytes);
+    LocalBlock<SpDeviceInterfaceDetailDataW> detail = QueryTwice<SpDeviceInterfaceDetailDataW>(
+        [&] {
+            getDetail(set, &interfaceData, nullptr, 0, &required, nullptr);
+            return required;
+        },
+        detailBytes,
+        [&](SpDeviceInterfaceDetailDataW* block, uint32_t bytes) {
+            block->cbSize = kDetailFixedPartBytes;
+            candidate.cbSize = sizeof(SpDevInfoData);
+            return getDetail(set, &interfaceData, block, bytes, nullptr, &candidate) != 0;
+        });
     if (!detail)
         return false;
-    detail.get()->cbSize = kDetailFixedPartBytes;
-    SpDevInfoData candidate{};
-    candidate.cbSize = sizeof(SpDevInfoData);
-    if (!getDetail(set, &interfaceData, detail.get(), required, nullptr, &candidate))
-        return false;
-    std::size_t pathChars = (bytes - offsetof(SpDeviceInterfaceDetailDataW, devicePath)) / 2;
+    std::size_t pathChars =
+        (detailBytes(required) - offsetof(SpDeviceInterfaceDetailDataW, devicePath)) / 2;
     if (!pathNamesNvidiaDevice(detail.get()->devicePath, pathChars))
         return false;
     device = candidate;
@@ -61,21 +69,24 @@ bool interfaceIsNvidia(SetupLibrary& setup, DevInfoHandle set, SpDeviceInterface
 LocalBlock<uint8_t> ReadDeviceRegistryProperty(DevInfoHandle set, SpDevInfoData& device,
                                                uint32_t property, uint32_t& type) {
     auto getProperty = setupLibrary().setupDiGetDeviceRegistryPropertyW.get();
-    uint32_t size = 0;
     type = kRegNone;
-    getProperty(set, &device, property, &type, nullptr, 0, &size);
-    if (size == 0)
-        return LocalBlock<uint8_t>();
-    // Zero bytes behind the data whatever the type: a caller may read a
-    // property of an unexpected type (a DWORD driver key) as a string.
-    std::size_t slack = StringSlackBytes(type, size);
-    if (slack == 0)
-        slack = 2 + (size & 1);
-    LocalBlock<uint8_t> buffer = allocateBlock<uint8_t>(size + slack);
-    if (buffer && !getProperty(set, &device, property, &type, buffer.get(), size, nullptr))
-        buffer.reset();
-    return buffer;
+    return QueryTwice<uint8_t>(
+        [&] {
+            uint32_t size = 0;
+            getProperty(set, &device, property, &type, nullptr, 0, &size);
+            return size;
+        },
+        [&](uint32_t size) {
+            // Zero bytes behind the data whatever the type: a caller may read a
+            // property of an unexpected type (a DWORD driver key) as a string.
+            std::size_t slack = StringSlackBytes(type, size);
+            return size + (slack != 0 ? slack : 2 + (size & 1));
+        },
+        [&](uint8_t* buffer, uint32_t size) {
+            return getProperty(set, &device, property, &type, buffer, size, nullptr) != 0;
+        });
 }
+
 bool FindDisplayAdapter(const Guid* interfaceClass, DevInfoSet& setOut, SpDevInfoData& deviceOut) {
     SetupLibrary& setup = setupLibrary();
     if (!bindEntries(setup.library, setup.setupDiGetClassDevsW, setup.setupDiEnumDeviceInterfaces,
@@ -155,25 +166,35 @@ LocalString DriverStoreDirectory(const Guid* interfaceClass) {
 
         auto getProperty = setup.setupDiGetDevicePropertyW.get();
         uint32_t propertyType = 0;
-        uint32_t infBytes = 0;
-        getProperty(set.get(), &device, &kDevPKeyDeviceDriverInfPath, &propertyType, nullptr, 0,
-                    &infBytes, 0);
-        if (infBytes == 0)
-            return LocalString();
-        // Twice the reported size: the zero fill always terminates the name.
-        LocalBlock<uint8_t> infName = allocateBlock<uint8_t>(2 * std::size_t(infBytes));
-        if (!infName || !getProperty(set.get(), &device, &kDevPKeyDeviceDriverInfPath,
-                                     &propertyType, infName.get(), infBytes, nullptr, 0))
+        LocalBlock<uint8_t> infName = QueryTwice<uint8_t>(
+            [&] {
+                uint32_t infBytes = 0;
+                getProperty(set.get(), &device, &kDevPKeyDeviceDriverInfPath, &propertyType,
+                            nullptr, 0, &infBytes, 0);
+                return infBytes;
+            },
+            // Twice the reported size: the zero fill always terminates the name.
+            [](uint32_t infBytes) { return 2 * std::size_t(infBytes); },
+            [&](uint8_t* buffer, uint32_t infBytes) {
+                return getProperty(set.get(), &device, &kDevPKeyDeviceDriverInfPath, &propertyType,
+                                   buffer, infBytes, nullptr, 0) != 0;
+            });
+        if (!infName)
             return LocalString();
         auto inf = reinterpret_cast<const char16_t*>(infName.get());
 
         auto storeLocation = setup.setupGetInfDriverStoreLocationW.get();
-        uint32_t pathChars = 0;
-        storeLocation(inf, nullptr, nullptr, nullptr, 0, &pathChars);
-        if (pathChars == 0)
-            return LocalString();
-        LocalString infPath = allocateString(std::size_t(pathChars) + 1);
-        if (!infPath || !storeLocation(inf, nullptr, nullptr, infPath.get(), pathChars, nullptr))
+        LocalString infPath = QueryTwice<char16_t>(
+            [&] {
+                uint32_t pathChars = 0;
+                storeLocation(inf, nullptr, nullptr, nullptr, 0, &pathChars);
+                return pathChars;
+            },
+            [](uint32_t pathChars) { return CharBytes(std::size_t(pathChars) + 1); },
+            [&](char16_t* buffer, uint32_t pathChars) {
+                return storeLocation(inf, nullptr, nullptr, buffer, pathChars, nullptr) != 0;
+            });
+        if (!infPath)
             return LocalString();
 
         const char16_t* path = infPath.get();

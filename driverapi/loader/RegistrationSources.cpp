@@ -3,6 +3,7 @@
 #include "DisplayAdapter.h"
 #include "LastError.h"
 #include "ModuleNames.h"
+#include "QueryTwice.h"
 #include "RegistryRead.h"
 #include "WideString.h"
 
@@ -69,13 +70,21 @@ LocalString ServiceImageForModule(const char16_t* module, const char16_t* servic
         return LocalString();
 
     auto queryConfig = advapi.queryServiceConfigW.get();
-    uint32_t needed = 0;
-    queryConfig(service.get(), nullptr, 0, &needed);
-    if (needed == 0)
-        return LocalString();
-    std::size_t bytes = needed < sizeof(QueryServiceConfigW) ? sizeof(QueryServiceConfigW) : needed;
-    LocalBlock<QueryServiceConfigW> config = allocateBlock<QueryServiceConfigW>(bytes);
-    if (!config || !queryConfig(service.get(), config.get(), needed, &needed))
+    LocalBlock<QueryServiceConfigW> config = QueryTwice<QueryServiceConfigW>(
+        [&] {
+            uint32_t needed = 0;
+            queryConfig(service.get(), nullptr, 0, &needed);
+            return needed;
+        },
+        // The record's strings live behind it; never less than the record itself.
+        [](uint32_t needed) {
+            return needed < sizeof(QueryServiceConfigW) ? sizeof(QueryServiceConfigW)
+                                                        : std::size_t(needed);
+        },
+        [&](QueryServiceConfigW* block, uint32_t needed) {
+            return queryConfig(service.get(), block, needed, &needed) != 0;
+        });
+    if (!config)
         return LocalString();
     const QueryServiceConfigW& settings = *config.get();
     if (settings.serviceType != kServiceKernelDriver || !settings.binaryPathName)

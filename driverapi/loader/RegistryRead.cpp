@@ -1,6 +1,7 @@
 #include "RegistryRead.h"
 
 #include "LastError.h"
+#include "QueryTwice.h"
 
 namespace driverapi {
 
@@ -33,21 +34,33 @@ uint32_t QueryValueData(RegKeyHandle key, const char16_t* valueName, uint32_t& t
         return bindingFailureCode();
     auto query = advapi.regQueryValueExW.get();
 
+    uint32_t sizeStatus = kErrorSuccess;
     uint32_t sizeType = 0;
     uint32_t size = 0;
-    auto status = static_cast<uint32_t>(query(key, valueName, nullptr, &sizeType, nullptr, &size));
-    if (status != kErrorSuccess)
-        return status;
+    uint32_t readStatus = kErrorSuccess;
+    bool read = false;
+    LocalBlock<uint8_t> buffer = QueryTwice<uint8_t>(
+        [&] {
+            sizeStatus =
+                static_cast<uint32_t>(query(key, valueName, nullptr, &sizeType, nullptr, &size));
+            return sizeStatus == kErrorSuccess ? size : 0;
+        },
+        [&](uint32_t bytes) { return bytes + StringSlackBytes(sizeType, bytes); },
+        [&](uint8_t* block, uint32_t bytes) {
+            read = true;
+            readStatus =
+                static_cast<uint32_t>(query(key, valueName, nullptr, &type, block, &bytes));
+            return readStatus == kErrorSuccess;
+        });
+    if (sizeStatus != kErrorSuccess)
+        return sizeStatus;
     if (size == 0)
-        return kErrorSuccess;
-
-    LocalBlock<uint8_t> buffer = allocateBlock<uint8_t>(size + StringSlackBytes(sizeType, size));
-    if (!buffer)
-        return bindingFailureCode();
-    status = static_cast<uint32_t>(query(key, valueName, nullptr, &type, buffer.get(), &size));
-    if (status != kErrorSuccess) {
+        return kErrorSuccess; // nothing to read: type and data stay as the caller set them
+    if (!read)
+        return bindingFailureCode(); // the allocation failed
+    if (readStatus != kErrorSuccess) {
         data.reset();
-        return status;
+        return readStatus;
     }
     data = std::move(buffer);
     return kErrorSuccess;

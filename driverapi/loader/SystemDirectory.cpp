@@ -1,45 +1,51 @@
 #include "SystemDirectory.h"
 
 #include "LastError.h"
+#include "QueryTwice.h"
 #include "WideString.h"
 
 namespace driverapi {
 
+namespace {
+
+// The system directory into a block with `extraChars` zero-filled characters
+// behind its terminator; `length` is its length without the terminator.
+LocalString systemDirectoryWithRoom(std::size_t extraChars, uint32_t& length) {
+    Platform& platform = currentPlatform();
+    return QueryTwice<char16_t>(
+        // The size protocol: with no room, the size needed including the terminator.
+        [&] { return platform.getSystemDirectory(nullptr, 0); },
+        [&](uint32_t size) { return CharBytes(size + extraChars); },
+        [&](char16_t* buffer, uint32_t size) {
+            length = platform.getSystemDirectory(buffer, size);
+            // The length must leave room for the terminator inside the buffer.
+            return length != 0 && length < size;
+        });
+}
+
+} // namespace
+
 LocalString SystemDirectoryFilePath(const char16_t* fileName) {
     if (!fileName)
         return LocalString();
-    Platform& platform = currentPlatform();
-    uint32_t size = platform.getSystemDirectory(nullptr, 0);
-    if (size == 0)
-        return LocalString();
-    std::size_t nameLength = WideLength(fileName);
-    LocalString path = allocateString(nameLength + size + 1);
+    const std::size_t nameLength = WideLength(fileName);
+    uint32_t length = 0;
+    // Room for a backslash and the name; the terminator is the zero fill.
+    LocalString path = systemDirectoryWithRoom(nameLength + 1, length);
     if (!path)
         return path;
-    uint32_t length = platform.getSystemDirectory(path.get(), size);
-    if (length == 0 || length >= size)
-        return LocalString();
     char16_t* end = path.get() + length;
-    if (length == 0 || end[-1] != u'\\')
+    if (end[-1] != u'\\')
         *end++ = u'\\';
     for (std::size_t i = 0; i < nameLength; ++i)
         end[i] = fileName[i];
-    // The terminator is the zero fill.
     return path;
 }
 
 LocalString CopySystemDirectory() {
     setLastError(kErrorSuccess);
-    Platform& platform = currentPlatform();
-    uint32_t size = platform.getSystemDirectory(nullptr, 0);
-    LocalString directory = allocateString(size);
-    if (!directory)
-        return directory;
-    uint32_t length = platform.getSystemDirectory(directory.get(), size);
-    // The length must leave room for the terminator inside the buffer.
-    if (length == 0 || length >= size)
-        directory.reset();
-    return directory;
+    uint32_t length = 0;
+    return systemDirectoryWithRoom(0, length);
 }
 
 } // namespace driverapi

@@ -4,6 +4,7 @@
 #include "DriverModuleLookup.h"
 #include "LastError.h"
 #include "OsBuild.h"
+#include "QueryTwice.h"
 #include "SystemDirectory.h"
 #include "WideString.h"
 
@@ -41,16 +42,14 @@ bool systemOlderThan61() {
 
 LocalString fullPathOf(const char16_t* path) {
     Platform& platform = currentPlatform();
-    uint32_t size = platform.getFullPathName(path, 0, nullptr);
-    if (size == 0)
-        return LocalString();
-    LocalString full = allocateString(size);
-    if (!full)
-        return full;
-    uint32_t length = platform.getFullPathName(path, size, full.get());
-    if (length == 0 || length >= size)
-        full.reset();
-    return full;
+    return QueryTwice<char16_t>(
+        // The size protocol: with no room, the size needed including the terminator.
+        [&] { return platform.getFullPathName(path, 0, nullptr); },
+        [](uint32_t size) { return CharBytes(size); },
+        [&](char16_t* buffer, uint32_t size) {
+            const uint32_t length = platform.getFullPathName(path, size, buffer);
+            return length != 0 && length < size;
+        });
 }
 } // namespace
 

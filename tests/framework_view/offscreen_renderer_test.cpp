@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 
 #include <memory>
@@ -288,18 +289,116 @@ TEST(OffscreenRenderer, SilhouettesOnATransparentBackgroundKeepTheObjectColour) 
     EXPECT_GT(partial, 20);
 }
 
-TEST(OffscreenRenderer, RejectsAnEmptyOrOversizedFrame) {
+TEST(OffscreenRenderer, RejectsAnEmptyOrUnaddressableFrame) {
     auto renderer = NewRenderer();
     ASSERT_TRUE(renderer);
-    for (auto [w, h] : {std::pair{0u, 10u}, {10u, 0u}, {1u << 20, 1u}}) {
+    const struct {
+        std::uint32_t width;
+        std::uint32_t height;
+        const char* error;
+    } rows[] = {
+        {0, 10, "the view size 0 x 10 is empty"},
+        {10, 0, "the view size 10 x 0 is empty"},
+        {0xFFFFFFFFu, 0xFFFFFFFFu,
+         "a picture of 4294967295 x 4294967295 pixels is too large to address"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
         FrameSettings settings;
-        settings.width = w;
-        settings.height = h;
+        settings.width = row.width;
+        settings.height = row.height;
         PixelImage image;
         std::string error;
         EXPECT_FALSE(renderer->Render(nullptr, CameraModel(), settings, image, error));
-        EXPECT_NE(error.find("view size"), std::string::npos) << error;
+        EXPECT_EQ(error, row.error);
+        EXPECT_TRUE(image.bytes.empty());
     }
+}
+
+// Tiled frames must equal one-piece frames: same framing, no seams.
+struct TileCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t tileSize;
+    Projection projection;
+    int antialiasingMode;
+    RgbaColor background;
+};
+
+std::ostream& operator<<(std::ostream& out, const TileCase& c) {
+    return out << c.name;
+}
+
+class RendererTiles : public ::testing::TestWithParam<TileCase> {};
+
+TEST_P(RendererTiles, TiledFrameEqualsTheOnePieceFrame) {
+    const TileCase& c = GetParam();
+    auto renderer = NewRenderer();
+    ASSERT_TRUE(renderer);
+    const auto list = RedBoxList(DrawStyle::ShadedWithEdges);
+    CameraModel camera;
+    camera.SetProjection(c.projection);
+    camera.SetView({3, -4, 2}, {0, 0, 0}, {0, 0, 1});
+    camera.FitAll(list->bounds, static_cast<double>(c.width) / c.height);
+    FrameSettings settings;
+    settings.width = c.width;
+    settings.height = c.height;
+    settings.antialiasingMode = c.antialiasingMode;
+    settings.background = c.background;
+    std::string error;
+    PixelImage whole;
+    ASSERT_TRUE(renderer->Render(list, camera, settings, whole, error)) << error;
+    settings.maxTileSize = c.tileSize;
+    PixelImage tiled;
+    ASSERT_TRUE(renderer->Render(list, camera, settings, tiled, error)) << error;
+    const velmor::testing::PictureOnFailure keep(tiled.bytes.data(), tiled.width, tiled.height,
+                                                 tiled.rowBytes, tiled.Channels());
+    ASSERT_EQ(tiled.bytes.size(), whole.bytes.size());
+    std::size_t differing = 0;
+    for (std::uint32_t y = 0; y < whole.height; ++y) {
+        for (std::uint32_t x = 0; x < whole.width; ++x) {
+            if (std::memcmp(whole.Pixel(x, y), tiled.Pixel(x, y), whole.Channels()) != 0) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererTiles,
+    ::testing::Values(
+        TileCase{"SquareTilesPerspective", 300, 200, 64, Projection::Perspective, 0, {1, 1, 1, 1}},
+        TileCase{"SquareTilesAntialiased", 300, 200, 64, Projection::Perspective, 3, {1, 1, 1, 1}},
+        TileCase{"OddSizesOrthographic",
+                 257,
+                 131,
+                 50,
+                 Projection::Orthographic,
+                 3,
+                 {0.2f, 0.3f, 0.4f, 1}},
+        TileCase{"TranslucentBackground", 211, 97, 40, Projection::Perspective, 3, {0, 0, 1, 0.5f}},
+        TileCase{"OneRowOfTiles", 500, 60, 128, Projection::Perspective, 3, {1, 1, 1, 1}}),
+    [](const ::testing::TestParamInfo<TileCase>& info) { return std::string(info.param.name); });
+
+TEST(OffscreenRenderer, FramesWiderThanTheGLsLargestBufferAreDrawnInTiles) {
+    auto renderer = NewRenderer();
+    ASSERT_TRUE(renderer);
+    const auto list = RedBoxList();
+    CameraModel camera;
+    FrameSettings settings;
+    settings.width = 1u << 20;
+    settings.height = 3;
+    camera.FitAll(list->bounds, static_cast<double>(settings.width) / settings.height);
+    PixelImage image;
+    std::string error;
+    ASSERT_TRUE(renderer->Render(list, camera, settings, image, error)) << error;
+    EXPECT_EQ(image.width, 1u << 20);
+    // The box is in the middle of the strip, the ends show the background.
+    EXPECT_TRUE(IsReddish(image.Pixel(image.width / 2, 1)));
+    EXPECT_EQ(image.Pixel(0, 1)[0], 0);
+    EXPECT_EQ(image.Pixel(image.width - 1, 1)[0], 0);
 }
 
 TEST(OffscreenRenderer, TwoRenderersTakeTurnsOnOneThread) {

@@ -9,6 +9,8 @@
 #include <Image_Writer_Private.hxx>
 
 #include <velmor/Base_AnalyticsCollector.hxx>
+#include <velmor/Base_Logger.hxx>
+#include <velmor/Base_LoggerCapture.hxx>
 #include <velmor/ModelData_BIMModel.hxx>
 #include <velmor/ModelData_RepresentationMaskSelector.hxx>
 #include <velmor/ModelData_RepresentationNameSelector.hxx>
@@ -393,28 +395,61 @@ TEST(ImageWriter, BadPathsFailWithoutLeavingFiles) {
     EXPECT_EQ(testing::FileBytes(folder.File("plain.txt")), "x");
 }
 
-TEST(ImageWriter, TooLargePictureFailsCleanly) {
-    // Sizes beyond what the viewport can draw give no picture and false.
+TEST(ImageWriter, PicturesBeyondMemoryFailWithTheRenderersReason) {
     TestFolder folder;
-    const std::pair<std::uint64_t, std::uint64_t> sizes[] = {
-        {100000, 100000}, {40000, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+    const struct {
+        std::uint64_t width;
+        std::uint64_t height;
+        const char* reason;
+    } rows[] = {
+        {0xFFFFFFFFu, 0xFFFFFFFFu,
+         "a picture of 4294967295 x 4294967295 pixels is too large to address"},
+        {0x7FFFFFFFu, 0x100000u,
+         "there is not enough memory for a picture of 2147483647 x 1048576 pixels"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reason);
         Image_Writer writer;
-        writer.Parameters() = SmallRed(size.first, size.second);
-        EXPECT_FALSE(writer.Transfer(BoxModel()));
+        writer.Parameters() = SmallRed(row.width, row.height);
+        Base_LoggerCapture log;
+        EXPECT_FALSE(writer.Transfer(ts::MakeModel({ts::MakeBoxPart("Box")}, "Crate")));
         EXPECT_TRUE(PrivateOf(writer).pixMap.IsNull());
+        ASSERT_EQ(log.Records().size(), 1u);
+        EXPECT_EQ(log.Records().front().level, Base_Logger::Error);
+        EXPECT_EQ(log.Records().front().message.ToUTF8(),
+                  std::string("cannot render \"Crate\": ") + row.reason);
         EXPECT_FALSE(writer.WriteFile(Base_UTF16String(folder.File("big.png"))));
     }
     EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(ImageWriter, PrintSizedPicturesAreRenderedInTiles) {
+    // 16384 x 16384 is larger than the GL's largest multisampled buffer.
+    Image_Writer writer;
+    writer.Parameters() = SmallRed(16384, 16384);
+    ASSERT_TRUE(writer.Transfer(BoxModel()));
+    const ModelData_PixMap& picture = PrivateOf(writer).pixMap;
+    ASSERT_EQ(picture.Width(), 16384u);
+    ASSERT_EQ(picture.Height(), 16384u);
+    const auto isRed = [&picture](std::uint32_t x, std::uint32_t y) {
+        const unsigned char* p = picture.Row(y) + std::size_t{x} * 3;
+        return p[0] == 255 && p[1] == 0 && p[2] == 0;
+    };
+    EXPECT_TRUE(isRed(0, 0) && isRed(16383, 0) && isRed(0, 16383) && isRed(16383, 16383));
+    // The box is drawn across the tile corner in the middle of the picture.
+    for (std::uint32_t y : {8191u, 8192u}) {
+        for (std::uint32_t x : {8191u, 8192u}) {
+            EXPECT_FALSE(isRed(x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(ImageWriter, FailedTransferDropsTheEarlierPicture) {
     Image_Writer writer;
     writer.Parameters() = SmallRed(16, 16);
     ASSERT_TRUE(writer.Transfer(BoxModel()));
-    writer.Parameters().SetWidth(100000);
-    writer.Parameters().SetHeight(100000);
+    writer.Parameters().SetWidth(0xFFFFFFFFu);
+    writer.Parameters().SetHeight(0xFFFFFFFFu);
     EXPECT_FALSE(writer.Transfer(BoxModel()));
     EXPECT_TRUE(PrivateOf(writer).pixMap.IsNull());
 }
@@ -482,8 +517,8 @@ TEST(ImageWriter, EachTransferOpensAnEventThatGetsTheSaveResult) {
     EXPECT_FALSE(event.result);
     EXPECT_FALSE(event.failed);
 
-    writer.Parameters().SetWidth(100000);
-    writer.Parameters().SetHeight(100000);
+    writer.Parameters().SetWidth(0xFFFFFFFFu);
+    writer.Parameters().SetHeight(0xFFFFFFFFu);
     EXPECT_FALSE(writer.Transfer(BoxModel()));
     ASSERT_TRUE(collector.FindLast("image_export", event));
     EXPECT_EQ(collector.Events().size(), 3u);
@@ -515,8 +550,8 @@ TEST(ImageWriter, FrameworkHeapIsBackToItsStartAfterwards) {
             std::make_shared<ThrowingSelector>();
         EXPECT_THROW(writer.Transfer(BoxModel()), std::runtime_error);
         writer.Parameters().ImageImpl()->representationSelector.reset();
-        writer.Parameters().SetWidth(100000);
-        writer.Parameters().SetHeight(100000);
+        writer.Parameters().SetWidth(0xFFFFFFFFu);
+        writer.Parameters().SetHeight(0xFFFFFFFFu);
         EXPECT_FALSE(writer.Transfer(BoxModel()));
     }
     EXPECT_EQ(velmor_live_allocations(), before);

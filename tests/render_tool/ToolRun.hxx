@@ -93,4 +93,11 @@ struct Picture {
 /// Decodes the picture at path (any bytes in its name).
 Picture LoadPicture(const std::string& path);
 
+/// Saves a 4 x 4 red PNG at path: a picture made earlier, which a run must
+/// replace whole or not at all.
+bool WriteOldPicture(const std::filesystem::path& path);
+
+/// The bytes of a file ("" when it cannot be read).
+std::string ReadBytes(const std::filesystem::path& path);
+
 #endif

@@ -111,9 +111,11 @@ TEST(RealPlugin, StopSignalDuringASaveLeavesNoTemporaryFile) {
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "a.step");
     // Large enough that encoding it takes a good part of a second.
     ToolProcess tool(folder.Path(), {"a.step", "-o", "big.png", "-W", "3000", "-H", "3000"});
+    // The plug-in's temporary file is hidden; the tool's own output is not
+    // what is looked for.
     const auto hidden = [&folder] {
         for (const std::string& name : folder.Names()) {
-            if (name.rfind(".big", 0) == 0) {
+            if (name[0] == '.' && name != ".tool-out" && name != ".tool-err") {
                 return true;
             }
         }

@@ -4,15 +4,10 @@
 // and no temporary file is left behind.
 #include "ToolRun.hxx"
 
-#include <Image_AlienPixMap.hxx>
-#include <TCollection_AsciiString.hxx>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -34,23 +29,6 @@ void PrintTo(const SignalRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-/// A 4 x 4 red PNG standing for a picture made earlier.
-void WriteOldPicture(const fs::path& path) {
-    Image_AlienPixMap picture;
-    ASSERT_TRUE(picture.InitZero(Image_Format_RGB, 4, 4));
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            picture.SetPixelColor(x, y, Quantity_ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
-        }
-    }
-    ASSERT_TRUE(picture.Save(TCollection_AsciiString(path.c_str())));
-}
-
 class StopSignalTest : public testing::TestWithParam<SignalRow> {};
 
 TEST_P(StopSignalTest, EndsCleanly) {
@@ -60,7 +38,7 @@ TEST_P(StopSignalTest, EndsCleanly) {
     fs::copy_file(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep", folder.Path() / (model + ".brep"));
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "later.step");
     const fs::path picture = folder.Path() / (model + ".png");
-    WriteOldPicture(picture);
+    ASSERT_TRUE(WriteOldPicture(picture));
     const std::string oldPicture = ReadBytes(picture);
 
     std::vector<std::string> args = {

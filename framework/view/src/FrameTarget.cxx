@@ -4,10 +4,13 @@ namespace velmor::internal {
 
 namespace {
 
-bool IsComplete(const char* what, std::string& error) {
+bool IsComplete(const char* what, std::uint32_t width, std::uint32_t height, int samples,
+                std::string& error) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
-        error = std::string("cannot allocate the ") + what + " framebuffer";
+        error = std::string("cannot allocate the ") + what + " framebuffer of " +
+                std::to_string(width) + " x " + std::to_string(height) + " pixels" +
+                (samples > 0 ? " with " + std::to_string(samples) + " samples" : std::string());
         return false;
     }
     return true;
@@ -21,12 +24,9 @@ bool FrameTarget::Prepare(std::uint32_t width, std::uint32_t height, int samples
         return true;
     }
     Release();
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-    if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
-        height > static_cast<std::uint32_t>(maxSize)) {
-        error = "the view size " + std::to_string(width) + " x " + std::to_string(height) +
-                " is outside 1 .. " + std::to_string(maxSize);
+    if (width == 0 || height == 0) {
+        error =
+            "the view size " + std::to_string(width) + " x " + std::to_string(height) + " is empty";
         return false;
     }
     const auto w = static_cast<GLsizei>(width);
@@ -46,7 +46,7 @@ bool FrameTarget::Prepare(std::uint32_t width, std::uint32_t height, int samples
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               myDrawDepth.Get());
-    if (!IsComplete("drawing", error)) {
+    if (!IsComplete("drawing", width, height, samples, error)) {
         Release();
         return false;
     }
@@ -59,7 +59,7 @@ bool FrameTarget::Prepare(std::uint32_t width, std::uint32_t height, int samples
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   myResolveColor.Get());
-        if (!IsComplete("resolve", error)) {
+        if (!IsComplete("resolve", width, height, 0, error)) {
             Release();
             return false;
         }
@@ -70,15 +70,15 @@ bool FrameTarget::Prepare(std::uint32_t width, std::uint32_t height, int samples
     return true;
 }
 
-void FrameTarget::BindForDrawing() const {
+void FrameTarget::BindForDrawing(GLint x, GLint y, GLsizei width, GLsizei height) const {
     glBindFramebuffer(GL_FRAMEBUFFER, myDrawFramebuffer.Get());
-    glViewport(0, 0, static_cast<GLsizei>(myWidth), static_cast<GLsizei>(myHeight));
+    glViewport(x, y, width, height);
 }
 
-void FrameTarget::BindForReading() const {
+void FrameTarget::BindForReading(std::uint32_t width, std::uint32_t height) const {
     if (mySamples > 0) {
-        const auto w = static_cast<GLint>(myWidth);
-        const auto h = static_cast<GLint>(myHeight);
+        const auto w = static_cast<GLint>(width);
+        const auto h = static_cast<GLint>(height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, myDrawFramebuffer.Get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, myResolveFramebuffer.Get());
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -86,6 +86,16 @@ void FrameTarget::BindForReading() const {
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, myDrawFramebuffer.Get());
     }
+}
+
+void FrameTarget::Abandon() noexcept {
+    myResolveColor.Abandon();
+    myResolveFramebuffer.Abandon();
+    myDrawDepth.Abandon();
+    myDrawColor.Abandon();
+    myDrawFramebuffer.Abandon();
+    myWidth = myHeight = 0;
+    mySamples = -1;
 }
 
 void FrameTarget::Release() {

@@ -7,7 +7,7 @@
 namespace velmor::internal {
 
 /// Owner of one GL object name; `Release` is the matching glDelete* call.
-/// Must be destroyed while the context that made it is current.
+/// Must be destroyed while the context that made it is current, or abandoned.
 template <void (*Release)(GLuint)> class GlName {
 public:
     GlName() = default;
@@ -32,6 +32,10 @@ public:
             myName = 0;
         }
     }
+    /// Forgets the name without deleting it, for when its context cannot be
+    /// made current: a delete would reach whatever context is current
+    /// instead. Destroying the context frees the object.
+    void Abandon() noexcept { myName = 0; }
 
 private:
     GLuint myName = 0;

@@ -7,7 +7,9 @@
 #include <velmor/ModelPrs_SceneImpl.hxx>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <string>
 
 namespace velmor::internal {
 
@@ -119,7 +121,16 @@ ModelData_PixMap ModelPrs_ViewPortImpl::GrabToPixMap() {
     };
     const std::shared_ptr<const RenderList> prepared =
         myScene.IsNull() ? nullptr : myScene.Impl()->Prepared();
-    if (!myState->renderer->Render(prepared, myState->camera, settings, intoPicture, myLastError)) {
+    try {
+        if (!myState->renderer->Render(prepared, myState->camera, settings, intoPicture,
+                                       myLastError)) {
+            return ModelData_PixMap();
+        }
+    } catch (const std::bad_alloc&) {
+        // The picture itself is the one large allocation of a grab.
+        myLastError = "there is not enough memory for a picture of " +
+                      std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                      " pixels";
         return ModelData_PixMap();
     }
     return picture;

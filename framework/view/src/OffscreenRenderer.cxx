@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace velmor::internal {
 
@@ -23,11 +24,29 @@ struct OffscreenRenderer::GlState {
     GlVertexArray translucentArray;
     GlBuffer translucentIndices;
     GLint maxSamples = 0;
+    /// Largest framebuffer and viewport side the GL takes.
+    std::uint32_t maxFrameSide = 0;
+    /// Largest viewport side, and how far a viewport may begin outside the
+    /// framebuffer.
+    std::uint32_t maxViewportSide = 0;
     /// The list whose buffers are on the GPU (kept alive so its address
     /// cannot be reused by another list).
     std::shared_ptr<const RenderList> uploaded;
     /// Centres of the uploaded list's translucent triangles.
     std::vector<Vec3> translucentCenters;
+
+    /// Forgets every GL name without deleting it (GlName::Abandon).
+    void Abandon() noexcept {
+        programs.Abandon();
+        target.Abandon();
+        for (GlVertexArray* array : {&triangleArray, &lineArray, &translucentArray}) {
+            array->Abandon();
+        }
+        for (GlBuffer* buffer :
+             {&triangleVertices, &triangleIndices, &lineVertices, &translucentIndices}) {
+            buffer->Abandon();
+        }
+    }
 };
 
 namespace {
@@ -113,6 +132,16 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error)
         return nullptr;
     }
     glGetIntegerv(GL_MAX_SAMPLES, &gl->maxSamples);
+    GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    gl->maxFrameSide = static_cast<std::uint32_t>(
+        std::max(1, std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]})));
+    GLint viewportBounds[2] = {0, 0};
+    glGetIntegerv(GL_VIEWPORT_BOUNDS_RANGE, viewportBounds);
+    gl->maxViewportSide = static_cast<std::uint32_t>(
+        std::max(0, std::min({maxViewport[0], maxViewport[1], -viewportBounds[0]})));
 
     gl->triangleArray = MakeVertexArray();
     gl->triangleVertices = MakeBuffer();
@@ -145,10 +174,13 @@ OffscreenRenderer::OffscreenRenderer(std::unique_ptr<OsMesaContext> context,
     : myContext(std::move(context)), myGl(std::move(gl)) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
-    // GL names belong to this context: release them while it is current.
-    if (myContext->MakeCurrent()) {
-        myGl.reset();
+    // GL names belong to this context: delete them while it is current.
+    // When it cannot be made current, deletes would reach whatever context
+    // is current on this thread; destroying ours frees the objects instead.
+    if (!myContext->MakeCurrent()) {
+        myGl->Abandon();
     }
+    myGl.reset();
 }
 
 int OffscreenRenderer::SamplesFor(int antialiasingMode) {
@@ -179,30 +211,97 @@ bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
         error = "cannot make the offscreen GL context current";
         return false;
     }
-    const int samples = std::min(SamplesFor(settings.antialiasingMode), myGl->maxSamples);
-    if (!myGl->target.Prepare(settings.width, settings.height, samples, error)) {
+    if (settings.width == 0 || settings.height == 0) {
+        error = "the view size " + std::to_string(settings.width) + " x " +
+                std::to_string(settings.height) + " is empty";
         return false;
     }
-    myGl->target.BindForDrawing();
-    // Drawn premultiplied, so that resolving samples averages correctly;
-    // ReadBack returns straight alpha.
-    const float alpha = std::clamp(settings.background[3], 0.0f, 1.0f);
-    glClearColor(std::clamp(settings.background[0], 0.0f, 1.0f) * alpha,
-                 std::clamp(settings.background[1], 0.0f, 1.0f) * alpha,
-                 std::clamp(settings.background[2], 0.0f, 1.0f) * alpha, alpha);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (list && !list->IsEmpty()) {
-        Upload(list);
-        Draw(*list, camera, static_cast<double>(settings.width) / settings.height);
+    PixelLayout layout;
+    layout.format =
+        settings.background[3] >= 1.0f ? PixelImage::Format::Rgb : PixelImage::Format::Rgba;
+    layout.width = settings.width;
+    layout.height = settings.height;
+    layout.rowBytes =
+        PaddedRowBytes(settings.width, layout.format == PixelImage::Format::Rgb ? 3 : 4);
+    // The largest block a vector (the picture's storage) may hold.
+    constexpr auto theLargestPicture =
+        static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max());
+    if (layout.rowBytes > theLargestPicture / layout.height) {
+        error = "a picture of " + std::to_string(settings.width) + " x " +
+                std::to_string(settings.height) + " pixels is too large to address";
+        return false;
     }
-    ReadBack(settings, destination);
+    // The picture first: when memory runs short, it is the part that fails.
+    std::uint8_t* pixels = destination(layout);
+    const int samples = std::min(SamplesFor(settings.antialiasingMode), myGl->maxSamples);
+    std::uint32_t tileSize = 0;
+    if (!PrepareTiles(settings, samples, tileSize, error)) {
+        return false;
+    }
+
+    // Drawn premultiplied, so that resolving samples averages correctly;
+    // the picture is turned to straight alpha at the end.
+    const float alpha = std::clamp(settings.background[3], 0.0f, 1.0f);
+    const bool drawsList = list && !list->IsEmpty();
+    if (drawsList) {
+        Upload(list);
+    }
+    const double aspect = static_cast<double>(settings.width) / settings.height;
+    // Where the GL takes a viewport of the whole picture, each tile is that
+    // viewport moved by whole pixels: every sample lands where it lands in a
+    // one-piece frame. Larger pictures narrow the projection to each tile.
+    const bool wholeViewport =
+        settings.width <= myGl->maxViewportSide && settings.height <= myGl->maxViewportSide;
+    for (const FrameTile& tile :
+         SplitIntoTiles(settings.width, settings.height, tileSize, tileSize)) {
+        if (wholeViewport) {
+            myGl->target.BindForDrawing(-static_cast<GLint>(tile.x), -static_cast<GLint>(tile.y),
+                                        static_cast<GLsizei>(settings.width),
+                                        static_cast<GLsizei>(settings.height));
+        } else {
+            myGl->target.BindForDrawing(0, 0, static_cast<GLsizei>(tile.width),
+                                        static_cast<GLsizei>(tile.height));
+        }
+        glClearColor(std::clamp(settings.background[0], 0.0f, 1.0f) * alpha,
+                     std::clamp(settings.background[1], 0.0f, 1.0f) * alpha,
+                     std::clamp(settings.background[2], 0.0f, 1.0f) * alpha, alpha);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (drawsList) {
+            Draw(*list, camera, aspect,
+                 wholeViewport ? Mat4() : TileProjection(tile, settings.width, settings.height));
+        }
+        ReadTile(tile, layout, pixels);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (layout.format == PixelImage::Format::Rgba) {
+        Unpremultiply(layout, settings.background, pixels);
+    }
     if (glGetError() == GL_OUT_OF_MEMORY) {
         error = "the GL ran out of memory while drawing";
         return false;
     }
     return true;
+}
+
+bool OffscreenRenderer::PrepareTiles(const FrameSettings& settings, int samples,
+                                     std::uint32_t& tileSize, std::string& error) {
+    tileSize = std::min(settings.maxTileSize > 0 ? settings.maxTileSize : DefaultTileSize,
+                        myGl->maxFrameSide);
+    // Smaller tiles need less memory: halve them while the GL refuses.
+    constexpr std::uint32_t theSmallestTile = 256;
+    for (;;) {
+        const std::uint32_t width = std::min(settings.width, tileSize);
+        const std::uint32_t height = std::min(settings.height, tileSize);
+        if (myGl->target.Prepare(width, height, samples, error)) {
+            error.clear();
+            return true;
+        }
+        if (tileSize <= theSmallestTile) {
+            return false;
+        }
+        tileSize /= 2;
+    }
 }
 
 bool OffscreenRenderer::WarmUp(std::string& error) {
@@ -286,12 +385,13 @@ void OffscreenRenderer::UploadTranslucentFarthestFirst(const RenderList& list,
     glBindVertexArray(0);
 }
 
-void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, double aspect) {
+void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, double aspect,
+                             const Mat4& tileProjection) {
     // Drawn upside down: GL reads rows from the bottom, so the picture then
     // comes back top row first without another pass over the pixels.
     Mat4 flip;
     flip.At(1, 1) = -1.0f;
-    const Mat4 viewProjection = flip * camera.ViewProjection(list.bounds, aspect);
+    const Mat4 viewProjection = tileProjection * flip * camera.ViewProjection(list.bounds, aspect);
     const Mat4 view = camera.ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -342,25 +442,19 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
     glUseProgram(0);
 }
 
-void OffscreenRenderer::ReadBack(const FrameSettings& settings,
-                                 const PixelDestination& destination) {
-    myGl->target.BindForReading();
-    PixelLayout layout;
-    layout.format =
-        settings.background[3] >= 1.0f ? PixelImage::Format::Rgb : PixelImage::Format::Rgba;
-    layout.width = settings.width;
-    layout.height = settings.height;
-    layout.rowBytes =
-        PaddedRowBytes(settings.width, layout.format == PixelImage::Format::Rgb ? 3 : 4);
-    std::uint8_t* pixels = destination(layout);
+void OffscreenRenderer::ReadTile(const FrameTile& tile, const PixelLayout& layout,
+                                 std::uint8_t* pixels) {
+    myGl->target.BindForReading(tile.width, tile.height);
+    const bool rgb = layout.format == PixelImage::Format::Rgb;
+    // The tile's rows land in the picture's rows: same alignment, the whole
+    // picture's row length.
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, static_cast<GLsizei>(settings.width), static_cast<GLsizei>(settings.height),
-                 layout.format == PixelImage::Format::Rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (layout.format == PixelImage::Format::Rgba) {
-        Unpremultiply(layout, settings.background, pixels);
-    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(layout.width));
+    glReadPixels(0, 0, static_cast<GLsizei>(tile.width), static_cast<GLsizei>(tile.height),
+                 rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels + static_cast<std::size_t>(tile.y) * layout.rowBytes +
+                     static_cast<std::size_t>(tile.x) * (rgb ? 3u : 4u));
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
 } // namespace velmor::internal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraModel.hxx"
+#include "FrameTiles.hxx"
 #include "PixelImage.hxx"
 #include "RenderGeometry.hxx"
 
@@ -21,6 +22,10 @@ struct FrameSettings {
     RgbaColor background{0.0f, 0.0f, 0.0f, 1.0f};
     /// 0 none, 1 two samples, 2 and above four samples per pixel.
     int antialiasingMode = 0;
+    /// Largest tile side a frame is drawn in (0: the renderer's choice,
+    /// OffscreenRenderer::DefaultTileSize). Pictures larger than a tile are
+    /// drawn tile by tile into one picture that equals a one-piece frame.
+    std::uint32_t maxTileSize = 0;
 };
 
 /// Draws render lists into an OSMesa context and reads the pixels back. The
@@ -37,12 +42,19 @@ public:
     /// Multisample count used for an antialiasing mode (before the GL's own limit).
     static int SamplesFor(int antialiasingMode);
 
+    /// Tile side of large frames: the multisampled buffers of a tile take
+    /// 32 bytes per pixel, 512 MB at this size.
+    static constexpr std::uint32_t DefaultTileSize = 4096;
+
     /// Gives the memory (layout.height * layout.rowBytes bytes) a picture is
     /// read into; may throw (the exception passes through Render).
     using PixelDestination = std::function<std::uint8_t*(const PixelLayout& layout)>;
 
     /// Renders `list` (may be null: background only) into the memory that
-    /// `destination` gives, in PixelImage's layout (top row first).
+    /// `destination` gives, in PixelImage's layout (top row first). Any
+    /// size the memory allows is drawn: in tiles when it is larger than a
+    /// tile. False with the reason in `error` when a framebuffer cannot be
+    /// had even for small tiles, or the picture's size cannot be addressed.
     bool Render(const std::shared_ptr<const RenderList>& list, const CameraModel& camera,
                 const FrameSettings& settings, const PixelDestination& destination,
                 std::string& error);
@@ -67,8 +79,13 @@ private:
     void Upload(const std::shared_ptr<const RenderList>& list);
     /// Puts the translucent triangles on the GPU sorted for this frame.
     void UploadTranslucentFarthestFirst(const RenderList& list, const Vec3& viewDirection);
-    void Draw(const RenderList& list, const CameraModel& camera, double aspect);
-    void ReadBack(const FrameSettings& settings, const PixelDestination& destination);
+    void Draw(const RenderList& list, const CameraModel& camera, double aspect,
+              const Mat4& tileProjection);
+    /// Prepares the frame target for tiles of at most the given size,
+    /// halving it while the GL cannot allocate one; false with the reason.
+    bool PrepareTiles(const FrameSettings& settings, int samples, std::uint32_t& tileSize,
+                      std::string& error);
+    void ReadTile(const FrameTile& tile, const PixelLayout& layout, std::uint8_t* pixels);
 
     std::unique_ptr<OsMesaContext> myContext;
     std::unique_ptr<GlState> myGl;

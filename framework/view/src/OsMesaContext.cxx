@@ -20,12 +20,13 @@ std::unique_ptr<OsMesaContext> OsMesaContext::Create(std::string& error) {
                               OSMESA_CONTEXT_MINOR_VERSION,
                               3,
                               0};
-    OSMesaContext context = OSMesaCreateContextAttribs(attributes, nullptr);
-    if (context == nullptr) {
+    ContextOwner context(OSMesaCreateContextAttribs(attributes, nullptr));
+    if (!context) {
         error = "cannot create an offscreen GL 3.3 context";
         return nullptr;
     }
-    std::unique_ptr<OsMesaContext> result(new OsMesaContext(context));
+    // Should the wrapper's allocation throw, the owner destroys the context.
+    std::unique_ptr<OsMesaContext> result(new OsMesaContext(std::move(context)));
     if (!result->MakeCurrent()) {
         error = "cannot make the offscreen GL context current";
         return nullptr;
@@ -34,18 +35,19 @@ std::unique_ptr<OsMesaContext> OsMesaContext::Create(std::string& error) {
 }
 
 OsMesaContext::~OsMesaContext() {
-    // A context being destroyed must not stay current on this thread.
-    if (OSMesaGetCurrentContext() == myContext) {
+    // A context being destroyed must not stay current on this thread; the
+    // owner destroys it afterwards.
+    if (OSMesaGetCurrentContext() == myContext.get()) {
         OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
     }
-    OSMesaDestroyContext(myContext);
 }
 
 bool OsMesaContext::MakeCurrent() {
-    if (OSMesaGetCurrentContext() == myContext) {
+    if (OSMesaGetCurrentContext() == myContext.get()) {
         return true;
     }
-    if (OSMesaMakeCurrent(myContext, myDefaultBuffer.data(), GL_UNSIGNED_BYTE, 1, 1) != GL_TRUE) {
+    if (OSMesaMakeCurrent(myContext.get(), myDefaultBuffer.data(), GL_UNSIGNED_BYTE, 1, 1) !=
+        GL_TRUE) {
         return false;
     }
     myBoundThread = std::this_thread::get_id();
@@ -56,7 +58,7 @@ bool OsMesaContext::Release() {
     if (IsBoundElsewhere()) {
         return false;
     }
-    if (OSMesaGetCurrentContext() == myContext) {
+    if (OSMesaGetCurrentContext() == myContext.get()) {
         OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
     }
     myBoundThread = std::thread::id();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <velmor/Base_UniqueOwner.hxx>
+
 #include <GL/osmesa.h>
 
 #include <array>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace velmor::internal {
 
@@ -33,9 +36,16 @@ public:
     bool IsBoundElsewhere() const;
 
 private:
-    explicit OsMesaContext(OSMesaContext context) : myContext(context) {}
+    struct ContextTraits {
+        static OSMesaContext empty() noexcept { return nullptr; }
+        static void close(OSMesaContext context) noexcept { OSMesaDestroyContext(context); }
+    };
+    /// Owns an OSMesa context from its creation, so no path can lose one.
+    using ContextOwner = Base_UniqueOwner<OSMesaContext, ContextTraits>;
 
-    OSMesaContext myContext;
+    explicit OsMesaContext(ContextOwner context) : myContext(std::move(context)) {}
+
+    ContextOwner myContext;
     std::array<std::uint8_t, 4> myDefaultBuffer{};
     /// Where the context was last bound; empty once released.
     std::thread::id myBoundThread;

@@ -19,6 +19,11 @@ struct ShaderPrograms {
     /// Compiles and links both into the current context; false with the
     /// compiler's log in `error`.
     bool Build(std::string& error);
+    /// Forgets both programs without deleting them (GlName::Abandon).
+    void Abandon() noexcept {
+        shaded.Abandon();
+        lines.Abandon();
+    }
 };
 
 /// Sources of the lit program, also drawn by the bare-GL benchmark so that

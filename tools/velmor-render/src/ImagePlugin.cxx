@@ -102,14 +102,22 @@ bool ImagePlugin::IsWritable(const Base_UTF16String& name) const {
     return myFactory->IsWritable(name);
 }
 
-std::string ImagePlugin::WriteExtensionsText() const {
-    std::string text;
+std::vector<std::string> ImagePlugin::WriteExtensions() const {
+    std::vector<std::string> extensions;
     const std::shared_ptr<internal::Base_FileFormatRecognizer> recognizer =
         myFactory->CreateRecognizer();
     if (recognizer) {
         for (const Base_ByteString& extension : recognizer->WriteExtensions()) {
-            text += (text.empty() ? "" : ", ") + std::string(extension.begin(), extension.end());
+            extensions.emplace_back(extension.begin(), extension.end());
         }
+    }
+    return extensions;
+}
+
+std::string ImagePlugin::WriteExtensionsText() const {
+    std::string text;
+    for (const std::string& extension : WriteExtensions()) {
+        text += (text.empty() ? "" : ", ") + extension;
     }
     return text;
 }

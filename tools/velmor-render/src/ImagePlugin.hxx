@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmor::render {
 
@@ -47,7 +48,9 @@ public:
 
     /// True when the plug-in writes files named like name.
     bool IsWritable(const Base_UTF16String& name) const;
-    /// The picture extensions the plug-in writes, as ".png, .jpg, ...".
+    /// The picture extensions the plug-in writes (".png", ...).
+    std::vector<std::string> WriteExtensions() const;
+    /// The same as ".png, .jpg, ...".
     std::string WriteExtensionsText() const;
     /// A new writer with settings applied; null and a one-line reason when
     /// the plug-in refuses them.

@@ -8,6 +8,8 @@
 
 #include <Standard_Failure.hxx>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -39,7 +41,6 @@ std::string MakeFolder(const std::string& folder) {
     }
     return std::string();
 }
-
 } // namespace
 
 std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t output) {
@@ -56,12 +57,22 @@ std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t outp
     }
     return "cannot render \"" + ShownName(job.input) + "\": ";
 }
-std::string FolderProblemOfOutput(const std::string& output) {
-    fs::path folder = fs::path(output).parent_path();
+
+std::string SaveProblemOfOutput(const std::string& output) {
+    const fs::path target(output);
+    fs::path folder = target.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
     std::error_code error;
+    if (fs::is_directory(target, error)) {
+        return ": it is a folder";
+    }
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 &&
+        target.filename().native().size() > static_cast<std::size_t>(longestName)) {
+        return std::string(": ") + std::strerror(ENAMETOOLONG);
+    }
     if (!fs::is_directory(folder, error)) {
         return ": the folder \"" + ShownName(folder.string()) + "\" does not exist";
     }
@@ -92,6 +103,10 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
             if (!reader.Read(FrameworkName(job.input), model)) {
                 return ShownText(reader.ErrorText());
             }
+            // What the plug-in calls the model when it cannot render it.
+            if (model.Name().IsEmpty()) {
+                model.SetName(FrameworkName(job.input));
+            }
             enter(JobPhase::Rendering, 0);
             std::size_t mark = capture.Records().size();
             if (!myWriter.Transfer(model)) {
@@ -116,7 +131,7 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
                 if (!saved) {
                     const std::string logged = LoggedError(capture, mark);
                     return logged.empty() ? "cannot write \"" + ShownName(job.outputs[i]) + "\"" +
-                                                FolderProblemOfOutput(job.outputs[i])
+                                                SaveProblemOfOutput(job.outputs[i])
                                           : logged;
                 }
             }

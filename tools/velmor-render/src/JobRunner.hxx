@@ -51,9 +51,10 @@ private:
 /// output index for JobPhase::Saving): "cannot read \"part.step\": ".
 std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t output);
 
-/// Why a picture could not be saved at output, as far as its folder tells
-/// (": the folder ... does not exist"), or "".
-std::string FolderProblemOfOutput(const std::string& output);
+/// Why a picture could not be saved at output, as far as the file system
+/// tells (": it is a folder", ": the folder ... does not exist"), or "": the
+/// tool's own words when the plug-in logged none.
+std::string SaveProblemOfOutput(const std::string& output);
 
 } // namespace velmor::render
 

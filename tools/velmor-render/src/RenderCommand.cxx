@@ -22,6 +22,29 @@ namespace {
 void PrintError(std::FILE* err, const std::string& text) {
     std::fprintf(err, "velmor-render: error: %s\n", text.c_str());
 }
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return text;
+}
+
+/// Why output cannot name a picture of plugin's, or "".
+std::string OutputNameProblem(const std::string& output, const ImagePlugin& plugin) {
+    const std::string name = LowerAscii(fs::path(output).filename().string());
+    for (const std::string& extension : plugin.WriteExtensions()) {
+        if (name == LowerAscii(extension)) {
+            return "cannot write \"" + ShownName(output) +
+                   "\": the name has no file name before its extension";
+        }
+    }
+    if (!plugin.IsWritable(FrameworkName(output))) {
+        return "cannot write \"" + ShownName(output) +
+               "\": unsupported picture format (supported: " + plugin.WriteExtensionsText() + ")";
+    }
+    return std::string();
+}
 } // namespace
 
 std::string SampleModelPath() {
@@ -87,10 +110,8 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     }
     for (const RenderJob& job : plan.jobs) {
         for (const std::string& output : job.outputs) {
-            if (!plugin->IsWritable(FrameworkName(output))) {
-                PrintError(err, "cannot write \"" + ShownName(output) +
-                                    "\": unsupported picture format (supported: " +
-                                    plugin->WriteExtensionsText() + ")");
+            if (const std::string problem = OutputNameProblem(output, *plugin); !problem.empty()) {
+                PrintError(err, problem);
                 return ExitUsage;
             }
         }
