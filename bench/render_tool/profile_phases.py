@@ -30,7 +30,7 @@ PHASES = [
     ("translation to shapes (with healing)",
      r"(STEP|IGES)CAFControl_Reader::Transfer\(opencascade::handle<TDocStd_Document>&"),
     ("  of which shape healing", r"XSAlgo_AlgoContainer::ProcessShape\("),
-    ("reading STL or BREP", r"(RWStl::ReadFile\(char const\*|BRepTools::Read\()"),
+    ("reading STL or BREP", r"velmor::internal::Import(Stl|BRep)\("),
     ("framework model from the document", r"XdeModelBuilder::Roots\(\)"),
     ("meshing, calling thread", r"BRepMesh_IncrementalMesh::Perform\(Message_ProgressRange"),
     ("faces, normals, edges from the mesh",

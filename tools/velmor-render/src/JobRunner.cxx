@@ -41,7 +41,6 @@ std::string MakeFolder(const std::string& folder) {
     }
     return std::string();
 }
-
 } // namespace
 
 std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t output) {
@@ -58,6 +57,7 @@ std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t outp
     }
     return "cannot render \"" + ShownName(job.input) + "\": ";
 }
+
 std::string SaveProblemOfOutput(const std::string& output) {
     const fs::path target(output);
     fs::path folder = target.parent_path();
