@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace velmor::internal {
 
@@ -115,26 +116,30 @@ std::optional<ModelData_Color> CurveColourOf(const Handle(StepVisual_StyledItem)
     return std::nullopt;
 }
 
-/// Collects annotation colours by name; a name met twice is dropped.
+/// Collects annotation colours by name. A name given to annotations of
+/// different colours is dropped: nothing tells which colour it means.
 class AnnotationColours {
 public:
     void Note(const Handle(TCollection_HAsciiString) & name,
               const std::optional<ModelData_Color>& colour) {
-        if (name.IsNull()) {
+        if (name.IsNull() || !colour) {
             return;
         }
         const std::string key = name->ToCString();
-        if (++myUses[key] > 1) {
-            myColours.erase(key);
-        } else if (colour) {
-            myColours.emplace(key, *colour);
+        if (myAmbiguous.count(key) > 0) {
+            return;
+        }
+        const auto [known, added] = myColours.emplace(key, *colour);
+        if (!added && known->second != *colour) {
+            myColours.erase(known);
+            myAmbiguous.insert(key);
         }
     }
     std::map<std::string, ModelData_Color> Take() { return std::move(myColours); }
 
 private:
     std::map<std::string, ModelData_Color> myColours;
-    std::map<std::string, int> myUses;
+    std::set<std::string> myAmbiguous;
 };
 
 void Neutralise(StepVisual_ColourRgb& rgb) {

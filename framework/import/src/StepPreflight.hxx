@@ -22,7 +22,8 @@ struct StepFacts {
     std::vector<std::optional<std::string>> cameraDefects;
     /// The curve colour of each annotation, by the annotation's name (which
     /// OCCT gives its presentation), as the file gives it; OCCT drops these
-    /// colours. Names that several annotations share are left out.
+    /// colours. A name that annotations of different colours share is left
+    /// out.
     std::map<std::string, ModelData_Color> annotationColours;
 };
 
