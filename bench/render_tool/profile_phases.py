@@ -9,7 +9,7 @@ counts repeat from run to run whatever else the machine does, so they judge
 a change where wall times on a shared machine cannot. Expect 30 to 60 times
 the normal run time.
 
-Usage: profile_phases.py [--build DIR] [--keep DIR] MODEL
+Usage: profile_phases.py [--build DIR] [--keep DIR | --from DIR] MODEL
 """
 import argparse
 import glob
@@ -30,7 +30,7 @@ PHASES = [
     ("translation to shapes (with healing)",
      r"(STEP|IGES)CAFControl_Reader::Transfer\(opencascade::handle<TDocStd_Document>&"),
     ("  of which shape healing", r"XSAlgo_AlgoContainer::ProcessShape\("),
-    ("reading STL or BREP", r"(RWStl::ReadFile\(char const\*|BRepTools::Read\()"),
+    ("reading STL or BREP", r"velmor::internal::Import(Stl|BRep)\("),
     ("framework model from the document", r"XdeModelBuilder::Roots\(\)"),
     ("meshing, calling thread", r"BRepMesh_IncrementalMesh::Perform\(Message_ProgressRange"),
     ("faces, normals, edges from the mesh",
@@ -38,25 +38,19 @@ PHASES = [
     ("scene flattening into a render list", r"velmor::internal::FlattenScene\("),
     ("drawing and reading back, calling thread",
      r"velmor::internal::ModelPrs_ViewPortImpl::GrabToPixMap\(\)"),
-    ("picture encoding and save", r"Image_Writer_Private::SaveTo\("),
+    ("picture encoding and save", r"Image_Writer_Private::(SaveTo|WriteFile)\("),
     ("exit: destructors and library teardown", r"__run_exit_handlers"),
+    ("renderer warm-up, own thread: GL context, shader compilation",
+     r"ModelPrs_WarmUpOffscreenRenderer"),
 ]
+# Phases inside another phase's figure (not added up again for the rest).
+NESTED = {"  of which shape healing"}
 # Phases whose cost includes another's: the printed figure is the difference.
 CONTAINS = {
     "faces, normals, edges from the mesh": ["meshing, calling thread"],
     "scene flattening into a render list": ["faces, normals, edges from the mesh",
                                             "meshing, calling thread"],
 }
-# What each thread is, by a function only it runs; the first match counts.
-THREAD_ROLES = [
-    ("renderer warm-up thread: GL context, shader compilation",
-     r"ModelPrs_WarmUpOffscreenRenderer"),
-    ("thread that reads, meshes, draws and saves", r"ModelData_ModelReader::Read\("),
-    ("tool's main thread (starts the worker)", r"\bdl_main\b|\bmain\b"),
-    ("mesher pool threads (faces in parallel)", r"BRepMesh_|IMeshTools_"),
-]
-
-
 def annotate(profile):
     """(total, {function line: inclusive}) of one callgrind profile."""
     text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100",
@@ -88,46 +82,47 @@ def main():
     parser.add_argument("model")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "native"))
     parser.add_argument("--keep", help="keep the callgrind profiles in this folder")
+    parser.add_argument("--from", dest="source", metavar="DIR",
+                        help="only read the profiles a run with --keep DIR left")
     args = parser.parse_args()
     tool = os.path.join(os.path.abspath(args.build), "bin", "velmor-render")
-    if not os.access(tool, os.X_OK):
+    if not args.source and not os.access(tool, os.X_OK):
         sys.exit(f"not built: {tool}")
 
-    folder = args.keep or tempfile.mkdtemp()
+    folder = args.source or args.keep or tempfile.mkdtemp()
     os.makedirs(folder, exist_ok=True)
     out = os.path.join(folder, "callgrind.out")
-    subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes", "--trace-children=yes",
-                    f"--callgrind-out-file={out}.%p", tool, "-q", args.model,
-                    "-o", os.path.join(folder, "picture.png")],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not args.source:
+        subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes", "--trace-children=yes",
+                        f"--callgrind-out-file={out}.%p", tool, "-q", args.model,
+                        "-o", os.path.join(folder, "picture.png")],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     profiles = sorted(glob.glob(out + "*"))
     threads = [annotate(p) for p in profiles]
     grand_total = sum(total for total, _ in threads)
 
     rows = {}
+    starts = set()
     for thread_total, functions in threads:
         for phase, pattern in PHASES:
             rows[phase] = rows.get(phase, 0) + first_cost(functions, pattern)
+        starts.add(first_cost(functions, PHASES[0][1]))
+    # A forked worker's profile starts with a copy of what its parent did
+    # before the fork (loading the libraries among it): counted once.
+    duplicated = rows[PHASES[0][0]] - sum(starts)
+    rows[PHASES[0][0]] -= duplicated
+    grand_total -= duplicated
     for phase, parts in CONTAINS.items():
         rows[phase] -= sum(rows[p] for p in parts if p in rows)
-    thread_rows = {}
-    for thread_total, functions in threads:
-        for role, pattern in THREAD_ROLES:
-            if any(re.search(pattern, name) for name, _ in functions):
-                thread_rows[role] = thread_rows.get(role, 0) + thread_total
-                break
-        else:
-            other = "other threads (rasteriser and others)"
-            thread_rows[other] = thread_rows.get(other, 0) + thread_total
-
     print(f"{os.path.basename(args.model)}: {grand_total / 1e9:.2f} G instructions "
-          f"in {len(threads)} threads")
+          f"in {len(threads)} threads of {len(set(os.path.basename(p).split('-')[0] for p in profiles))} "
+          f"processes")
     for phase, _ in PHASES:
         print(f"  {phase:<58}{rows[phase] / 1e9:8.2f} G")
-    print("  by thread:")
-    for role, cost in thread_rows.items():
-        print(f"  {role:<58}{cost / 1e9:8.2f} G")
-    if not args.keep:
+    rest = grand_total - sum(cost for phase, cost in rows.items() if phase not in NESTED)
+    print(f"  {'the rest: mesher pool and rasteriser threads, other work':<58}"
+          f"{rest / 1e9:8.2f} G")
+    if not args.keep and not args.source:
         for profile in profiles:
             os.remove(profile)
 

@@ -5,19 +5,19 @@ namespace velmor {
 
 /// Writer of BMP, JPEG and PNG pictures. TransferFile renders a CAD file
 /// with the current parameters and keeps the picture; WriteFile saves it
-/// (the extension chooses the format) as often as wanted.
+/// (the extension chooses the format) as often as wanted. Each writer may
+/// run on its own thread; one writer serves one caller at a time. Dispose
+/// while another thread is inside a call releases the writer when that
+/// call returns.
 public class Image_Writer : NativeObject {
-    internal Image_Writer(IntPtr pointer, bool owns) : base(pointer, owns) {}
+    internal Image_Writer(IntPtr pointer, bool owns)
+        : base(pointer, owns, VelmorImagePINVOKE.CSharp_velmor_delete_Image_Writer) {}
 
     /// New writer with new default parameters.
     public Image_Writer()
-        : base(VelmorImagePINVOKE.Created(VelmorImagePINVOKE.CSharp_velmor_new_Image_Writer(),
+        : this(VelmorImagePINVOKE.Created(VelmorImagePINVOKE.CSharp_velmor_new_Image_Writer(),
                                           "velmor::Image_Writer"),
                true) {}
-
-    internal override void Delete(HandleRef pointer) {
-        VelmorImagePINVOKE.CSharp_velmor_delete_Image_Writer(pointer);
-    }
 
     /// A new handle sharing the writer's settings: changes made through it
     /// apply to the writer's next transfer. Disposing it leaves the writer

@@ -7,18 +7,15 @@ namespace velmor {
 /// colour and PMI switch. Objects fetched from a writer share its settings:
 /// a value set through one is seen by the writer at its next transfer.
 public class Image_WriterParameters : NativeObject {
-    internal Image_WriterParameters(IntPtr pointer, bool owns) : base(pointer, owns) {}
+    internal Image_WriterParameters(IntPtr pointer, bool owns)
+        : base(pointer, owns, VelmorImagePINVOKE.CSharp_velmor_delete_Image_WriterParameters) {}
 
     /// New settings: 1024 x 1024, opaque black, PMI off.
     public Image_WriterParameters()
-        : base(VelmorImagePINVOKE.Created(
+        : this(VelmorImagePINVOKE.Created(
                    VelmorImagePINVOKE.CSharp_velmor_new_Image_WriterParameters(),
                    "velmor::Image_WriterParameters"),
                true) {}
-
-    internal override void Delete(HandleRef pointer) {
-        VelmorImagePINVOKE.CSharp_velmor_delete_Image_WriterParameters(pointer);
-    }
 
     /// Low 32 bits of the width; 0 renders 1024 pixels.
     public uint Width() {

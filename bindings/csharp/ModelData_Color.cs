@@ -6,10 +6,11 @@ namespace velmor {
 /// Colour of the framework: red, green, blue, alpha as floats in 0..1
 /// (components 0 to 3). New colours are opaque black.
 public class ModelData_Color : NativeObject {
-    internal ModelData_Color(IntPtr pointer, bool owns) : base(pointer, owns) {}
+    internal ModelData_Color(IntPtr pointer, bool owns)
+        : base(pointer, owns, VelmorCorePINVOKE.CSharp_velmor_delete_ModelData_Color) {}
 
     public ModelData_Color()
-        : base(VelmorImagePINVOKE.Created(VelmorCorePINVOKE.CSharp_velmor_new_ModelData_Color(),
+        : this(VelmorImagePINVOKE.Created(VelmorCorePINVOKE.CSharp_velmor_new_ModelData_Color(),
                                           "velmor::ModelData_Color"),
                true) {}
 
@@ -18,10 +19,6 @@ public class ModelData_Color : NativeObject {
         SetValue(1, green);
         SetValue(2, blue);
         SetValue(3, alpha);
-    }
-
-    internal override void Delete(HandleRef pointer) {
-        VelmorCorePINVOKE.CSharp_velmor_delete_ModelData_Color(pointer);
     }
 
     /// Sets component index (0 red .. 3 alpha).

@@ -11,11 +11,11 @@ internal static class VelmorCorePINVOKE {
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
     internal static extern IntPtr CSharp_velmor_new_ModelData_Color();
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_delete_ModelData_Color(HandleRef color);
+    internal static extern void CSharp_velmor_delete_ModelData_Color(IntPtr color);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_ModelData_Color_SetValue(HandleRef color, int index, float value);
+    internal static extern void CSharp_velmor_ModelData_Color_SetValue(NativeHandle color, int index, float value);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern float CSharp_velmor_ModelData_Color_Value(HandleRef color, int index);
+    internal static extern float CSharp_velmor_ModelData_Color_Value(NativeHandle color, int index);
 }
 
 }

@@ -91,43 +91,43 @@ internal static class VelmorImagePINVOKE {
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
     internal static extern IntPtr CSharp_velmor_new_Image_WriterParameters();
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_delete_Image_WriterParameters(HandleRef parameters);
+    internal static extern void CSharp_velmor_delete_Image_WriterParameters(IntPtr parameters);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern uint CSharp_velmor_Image_WriterParameters_Width(HandleRef self);
+    internal static extern uint CSharp_velmor_Image_WriterParameters_Width(NativeHandle self);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_Image_WriterParameters_SetWidth(HandleRef self, uint width);
+    internal static extern void CSharp_velmor_Image_WriterParameters_SetWidth(NativeHandle self, uint width);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern uint CSharp_velmor_Image_WriterParameters_Height(HandleRef self);
+    internal static extern uint CSharp_velmor_Image_WriterParameters_Height(NativeHandle self);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_Image_WriterParameters_SetHeight(HandleRef self, uint height);
+    internal static extern void CSharp_velmor_Image_WriterParameters_SetHeight(NativeHandle self, uint height);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern IntPtr CSharp_velmor_Image_WriterParameters_BackgroundColor(HandleRef self);
+    internal static extern IntPtr CSharp_velmor_Image_WriterParameters_BackgroundColor(NativeHandle self);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_Image_WriterParameters_SetBackgroundColor(HandleRef self, HandleRef color);
+    internal static extern void CSharp_velmor_Image_WriterParameters_SetBackgroundColor(NativeHandle self, NativeHandle color);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern uint CSharp_velmor_Image_WriterParameters_ShowPMI(HandleRef self);
+    internal static extern uint CSharp_velmor_Image_WriterParameters_ShowPMI(NativeHandle self);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_Image_WriterParameters_SetShowPMI(HandleRef self, uint show);
+    internal static extern void CSharp_velmor_Image_WriterParameters_SetShowPMI(NativeHandle self, uint show);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
     internal static extern IntPtr CSharp_velmor_Image_WriterParameters_SWIGUpcast(IntPtr parameters);
 
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
     internal static extern IntPtr CSharp_velmor_new_Image_Writer();
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_delete_Image_Writer(HandleRef writer);
+    internal static extern void CSharp_velmor_delete_Image_Writer(IntPtr writer);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern IntPtr CSharp_velmor_Image_Writer_Parameters(HandleRef self);
+    internal static extern IntPtr CSharp_velmor_Image_Writer_Parameters(NativeHandle self);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    internal static extern void CSharp_velmor_Image_Writer_SetParameters(HandleRef self, HandleRef parameters);
+    internal static extern void CSharp_velmor_Image_Writer_SetParameters(NativeHandle self, NativeHandle parameters);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
     internal static extern IntPtr CSharp_velmor_Image_Writer_SWIGUpcast(IntPtr writer);
 
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl, CharSet = CharSet.Unicode)]
     internal static extern uint CSharp_velmor_Image_Writer_TransferFile(
-        HandleRef self, [MarshalAs(UnmanagedType.LPWStr)] string path);
+        NativeHandle self, [MarshalAs(UnmanagedType.LPWStr)] string path);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl, CharSet = CharSet.Unicode)]
     internal static extern uint CSharp_velmor_Image_Writer_WriteFile(
-        HandleRef self, [MarshalAs(UnmanagedType.LPWStr)] string path);
+        NativeHandle self, [MarshalAs(UnmanagedType.LPWStr)] string path);
 }
 
 }

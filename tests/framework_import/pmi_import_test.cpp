@@ -87,6 +87,49 @@ TEST(PmiImport, SavedViewCameraAndAnnotationReachTheModel) {
     ExpectPoint(polyline[2], 35, -1, 12);
 }
 
+TEST(PmiImport, TessellatedOutlinesOfACalloutBecomePolylines) {
+    // A second annotation in the view: a callout holding a tessellated
+    // outline (as text glyphs come), in the same blue curve style.
+    std::string content =
+        FixtureWith("#400 = DRAUGHTING_MODEL('Front view',(#401,#420),#165);",
+                    "#400 = DRAUGHTING_MODEL('Front view',(#401,#420,#445),#165);");
+    const std::string end = "ENDSEC;\nEND-ISO";
+    content.replace(
+        content.find(end), end.size(),
+        "#440 = TESSELLATED_ANNOTATION_OCCURRENCE('Text 1',(#421),#441);\n"
+        "#441 = TESSELLATED_GEOMETRIC_SET('',(#442));\n"
+        "#442 = TESSELLATED_CURVE_SET('',#443,((1,2,3,4,1)));\n"
+        "#443 = COORDINATES_LIST('',4,((0.,-1.,25.),(10.,-1.,25.),(10.,-1.,30.),(0.,-1.,30.)));\n"
+        "#444 = DRAUGHTING_MODEL_ITEM_ASSOCIATION('PMI representation to presentation link',"
+        "'',#431,#400,#445);\n"
+        "#445 = DRAUGHTING_CALLOUT('Text 1',(#440));\n" +
+            end);
+    const fs::path path =
+        fs::temp_directory_path() / ("velmor-pmi-outline-" + std::to_string(::getpid()) + ".step");
+    std::ofstream(path, std::ios::binary) << content;
+    ModelData_Model model;
+    ModelData_ModelReader reader;
+    const bool read = reader.Read(Base_UTF16String(path.string()), model);
+    fs::remove(path);
+    ASSERT_TRUE(read) << reader.ErrorText().ToUTF8();
+
+    const ModelData_PMISavedView view = OnlyView(model);
+    ASSERT_EQ(view.NumberOfGraphicalElements(), 2u);
+    ModelData_PMISavedView::GraphicalElementIterator elements(view);
+    elements.Next();
+    const ModelData_PMIGraphicalElement outline = elements.Next();
+    EXPECT_EQ(outline.Name(), Base_UTF16String("Text 1"));
+    EXPECT_EQ(outline.Color(), ModelData_Color(0, 0, 1));
+    // The closed outline's four sides.
+    ASSERT_EQ(outline.NumberOfPolylines(), 4u);
+    for (std::size_t i = 0; i < outline.NumberOfPolylines(); ++i) {
+        for (const ModelData_Point& p : outline.PolylineAt(i)) {
+            EXPECT_NEAR(p.Y(), -1.0, 1e-9);
+            EXPECT_GE(p.Z(), 25.0 - 1e-9);
+        }
+    }
+}
+
 struct BadItemRow {
     const char* name;
     std::string content;

@@ -68,6 +68,13 @@ GLAPI void GLAPIENTRY OSMesaDestroyContext(OSMesaContext context) {
 
 } // extern "C"
 
+// AddressSanitizer keeps operator new to itself (replacing it mixes its
+// allocations with ours), so under it the allocation failure is not made.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool theNewCanFail = false;
+#else
+constexpr bool theNewCanFail = true;
+
 // The replacements below pair malloc with free, which the compiler cannot
 // tell when it inlines a library's new next to our delete.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -89,6 +96,7 @@ void operator delete(void* block) noexcept {
 void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
+#endif
 
 namespace velmor::internal {
 namespace {
@@ -137,6 +145,9 @@ TEST(RendererOwnership, ARendererWhoseContextCannotBeBoundLeavesOtherContextsAlo
 }
 
 TEST(RendererOwnership, AFailedWrapperAllocationDestroysTheNewContext) {
+    if (!theNewCanFail) {
+        GTEST_SKIP() << "operator new belongs to the address sanitizer in this build";
+    }
     std::string error;
     theNewAfterContextFails = true;
     EXPECT_THROW(OsMesaContext::Create(error), std::bad_alloc);

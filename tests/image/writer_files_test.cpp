@@ -139,6 +139,12 @@ TEST(ImageWriterFiles, FilesAreReplacedTheWayCarefulToolsDo) {
          [longest](const fs::path& f) { return f / longest; }},
         {"name that is not UTF-8", [](const fs::path& f) { return f / "caf\xE9.png"; },
          [](const fs::path& f) { return f / "caf\xE9.png"; }},
+        {"folder whose name is not UTF-8",
+         [](const fs::path& f) {
+             fs::create_directory(f / "d\xE9j\xE0");
+             return f / "d\xE9j\xE0" / "picture.jpg";
+         },
+         [](const fs::path& f) { return f / "d\xE9j\xE0" / "picture.jpg"; }},
     };
     Image_Writer writer;
     Hold(writer, testing::Pattern(ModelData_PF_RGB, 21, 13));

@@ -10,10 +10,16 @@
 // - "overflow": the renderer overflows the stack;
 // - "hang": the renderer never returns; it first writes its process id to
 //   "hang.started" in the working folder;
+// - "blank": the renderer makes no picture and logs why, as the real plug-in
+//   does, naming the model by its name;
+// - "warn": the renderer logs a warning and draws the picture;
 // - "slowsave": the save writes a hidden temporary file beside the target,
 //   writes its process id to "slowsave.saving" and waits a second before it
 //   renames the temporary file over the target.
 // A save onto a folder fails and logs why, as the real plug-in does.
+// FAKE_IMAGE_PLUGIN_FACTORY=out-of-memory makes the entry point throw
+// std::bad_alloc, =none return no factory, =other-parameters return the
+// factory of a writer with parameters of its own kind.
 #include <Image_WriterParameters.hxx>
 #include <Image_WriterParametersImpl.hxx>
 
@@ -34,6 +40,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -80,10 +88,10 @@ std::string FirstPartName(const ModelData_Model& model) {
     return roots.empty() ? std::string() : roots.front().Name().ToUTF8();
 }
 
-void LogError(const std::string& text) {
+void Log(int level, const std::string& text) {
     Base_Logger::GlobalInstance().ForcedLog(
-        Base_Logger::Error, Base_UTF16String(text),
-        internal::Base_LoggerLocationInfo(__FILE__, "FakeWriterPrivate::WriteFile", __LINE__));
+        level, Base_UTF16String(text),
+        internal::Base_LoggerLocationInfo(__FILE__, "FakeWriterPrivate", __LINE__));
 }
 
 class FakeWriterPrivate : public internal::Base_Writer_Private {
@@ -92,6 +100,16 @@ public:
                   const internal::ModelData_SceneGraphElementFilter&) override {
         myName = FirstPartName(model);
         ActOnFault(myName);
+        if (myName == "blank") {
+            Log(Base_Logger::Error, "cannot render \"" +
+                                        Base_FileName::ToDisplayText(model.Name()) +
+                                        "\": the renderer made no picture");
+            hasPicture = false;
+            return false;
+        }
+        if (myName == "warn") {
+            Log(Base_Logger::Warning, "PMI not exported: two tables");
+        }
         hasPicture = !model.IsEmpty();
         return hasPicture;
     }
@@ -102,7 +120,8 @@ public:
         const fs::path target = Base_FileName::ToPath(path);
         std::error_code error;
         if (fs::is_directory(target, error)) {
-            LogError("cannot write \"" + Base_FileName::ToDisplayText(path) + "\": it is a folder");
+            Log(Base_Logger::Error,
+                "cannot write \"" + Base_FileName::ToDisplayText(path) + "\": it is a folder");
             return false;
         }
         Image_AlienPixMap picture;
@@ -160,9 +179,36 @@ using FakeFactory =
     internal::Base_WriterExportedFactory<FakeWriter, Image_WriterParameters,
                                          internal::Image_WriterParametersImpl, FakeRecognizer>;
 
+/// Parameters of another kind of writer, which an image writer factory's
+/// users cannot set.
+struct OtherParametersImpl : internal::Base_WriterParametersImpl {};
+struct OtherParameters : Base_WriterParameters {
+    OtherParameters() : Base_WriterParameters(new OtherParametersImpl) {}
+};
+class OtherWriter : public Base_Writer {
+public:
+    OtherWriter() : Base_Writer(new FakeWriterPrivate) {}
+    OtherParameters& Parameters() { return myParameters; }
+
+private:
+    OtherParameters myParameters;
+};
+using OtherFactory = internal::Base_WriterExportedFactory<OtherWriter, OtherParameters,
+                                                          OtherParametersImpl, FakeRecognizer>;
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) velmor::internal::Base_ConverterExportedFactory*
 CreateConverterFactory() {
+    const char* failure = std::getenv("FAKE_IMAGE_PLUGIN_FACTORY");
+    if (failure != nullptr && std::string(failure) == "out-of-memory") {
+        throw std::bad_alloc();
+    }
+    if (failure != nullptr && std::string(failure) == "none") {
+        return nullptr;
+    }
+    if (failure != nullptr && std::string(failure) == "other-parameters") {
+        return new OtherFactory;
+    }
     return new FakeFactory;
 }

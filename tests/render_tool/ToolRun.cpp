@@ -42,20 +42,32 @@ ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>&
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> given = environment;
+#if defined(__SANITIZE_ADDRESS__)
+    // The launcher picks OCCT's pool allocator, whose blocks LeakSanitizer
+    // does not scan: what OCCT's objects hold would look leaked. The C
+    // library's allocator keeps the leak check exact.
+    const bool allocatorGiven =
+        std::any_of(given.begin(), given.end(),
+                    [](const std::string& entry) { return entry.rfind("MMGT_OPT=", 0) == 0; });
+    if (!allocatorGiven) {
+        given.push_back("MMGT_OPT=0");
+    }
+#endif
     // The given entries replace inherited ones of the same name.
     std::vector<std::string> envStrings;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string inherited = *entry;
         const std::string name = inherited.substr(0, inherited.find('=') + 1);
         bool replaced = false;
-        for (const std::string& given : environment) {
-            replaced = replaced || given.compare(0, name.size(), name) == 0;
+        for (const std::string& entry : given) {
+            replaced = replaced || entry.compare(0, name.size(), name) == 0;
         }
         if (!replaced) {
             envStrings.push_back(inherited);
         }
     }
-    envStrings.insert(envStrings.end(), environment.begin(), environment.end());
+    envStrings.insert(envStrings.end(), given.begin(), given.end());
     std::vector<char*> envp;
     for (std::string& entry : envStrings) {
         envp.push_back(entry.data());

@@ -86,7 +86,7 @@ void LayOutModels(const ScratchFolder& folder) {
     fs::create_directories(folder.Path() / "sub");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "sub" / "a.step");
     folder.Write("broken.step", "not a model\n");
-    for (const char* fault : {"abort", "overflow", "hang"}) {
+    for (const char* fault : {"abort", "overflow", "hang", "blank", "warn"}) {
         fs::copy_file(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep",
                       folder.Path() / (std::string(fault) + ".brep"));
     }
@@ -167,6 +167,14 @@ std::vector<CommandRow> Rows() {
                      "extension\n"),
         Row("OutputNameTooLong", {"a.step", "-o", std::string(300, 'n') + ".png"}, 1, "",
             kError + "cannot write \"" + std::string(300, 'n') + ".png\": File name too long\n"),
+        Row("RendererThatSaysWhy", {"blank.brep", "b.step", "-W", "8", "-H", "8"}, 1,
+            "[2/2] b.step -> b.png\n",
+            kError + "cannot render \"blank.brep\": the renderer made no picture\n")
+            .Absent({"blank.png"}),
+        Row("WarningsOfTheFramework", {"warn.brep", "-W", "8", "-H", "8"}, 0,
+            "[1/1] warn.brep -> warn.png\n",
+            "velmor-render: warning: PMI not exported: two tables\n")
+            .Pictures({{"warn.png", 8, 8, {0, 0, 0}}}),
         Row("CrashingModelCostsOnlyItself",
             {"a.step", "abort.brep", "b.step", "-W", "8", "-H", "8"}, 1,
             "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
@@ -270,6 +278,17 @@ std::vector<CommandRow> Rows() {
                      "nowhere/libVelmorImage.so: cannot open shared object file: No such file "
                      "or directory\n")
             .OwnPlugin(),
+        Row("PluginOutOfMemory", {"a.step", "--plugin", fake}, 3, "",
+            kError + "the image writer plug-in \"" + fake +
+                "\" ran out of memory making its factory\n")
+            .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=out-of-memory"}),
+        Row("PluginWithoutAFactory", {"a.step", "--plugin", fake}, 3, "",
+            kError + "the image writer plug-in \"" + fake + "\" made no converter factory\n")
+            .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=none"}),
+        Row("PluginOfAnotherWriter", {"a.step", "--plugin", fake}, 3, "",
+            kError + "\"" + fake +
+                "\" is not an image writer plug-in: it does not take image writer parameters\n")
+            .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=other-parameters"}),
         Row("LibraryThatIsNoPlugin", {"a.step", "--plugin", notAPlugin}, 3, "",
             kError + "\"" + notAPlugin +
                 "\" is not an image writer plug-in: it does not export CreateConverterFactory\n")

@@ -3,7 +3,10 @@ package velmor;
 /**
  * Writer of BMP, JPEG and PNG pictures. TransferFile renders a CAD file
  * with the current parameters and keeps the picture; WriteFile saves it
- * (the extension chooses the format) as often as wanted.
+ * (the extension chooses the format) as often as wanted. Each writer may
+ * run on its own thread; one writer serves one caller at a time. delete()
+ * while another thread is inside a call releases the writer when that call
+ * returns.
  */
 public class Image_Writer extends NativeObject {
     Image_Writer(long pointer) {
@@ -21,8 +24,10 @@ public class Image_Writer extends NativeObject {
      * untouched.
      */
     public Image_WriterParameters Parameters() {
-        long parameters = VelmorImageJNI.Image_Writer_Parameters(self(), this);
-        return new Image_WriterParameters(created(parameters, "velmor::Image_WriterParameters"));
+        try (Use self = use()) {
+            long parameters = VelmorImageJNI.Image_Writer_Parameters(self.pointer, this);
+            return new Image_WriterParameters(created(parameters, "velmor::Image_WriterParameters"));
+        }
     }
 
     /**
@@ -30,7 +35,9 @@ public class Image_Writer extends NativeObject {
      * object. Null throws NullPointerException and changes nothing.
      */
     public void SetParameters(Image_WriterParameters parameters) {
-        VelmorImageJNI.Image_Writer_SetParameters(self(), this, pointerOf(parameters), parameters);
+        try (Use self = use(); Use other = useOf(parameters)) {
+            VelmorImageJNI.Image_Writer_SetParameters(self.pointer, this, other.pointer, parameters);
+        }
     }
 
     /**
@@ -38,11 +45,15 @@ public class Image_Writer extends NativeObject {
      * picture could be grabbed; an unreadable file throws IOException.
      */
     public boolean TransferFile(String path) throws java.io.IOException {
-        return VelmorImageJNI.Image_Writer_TransferFile(self(), this, path);
+        try (Use self = use()) {
+            return VelmorImageJNI.Image_Writer_TransferFile(self.pointer, this, path);
+        }
     }
 
     /** Saves the picture of the last transfer. False when there is none or the file cannot be written. */
     public boolean WriteFile(String path) {
-        return VelmorImageJNI.Image_Writer_WriteFile(self(), this, path);
+        try (Use self = use()) {
+            return VelmorImageJNI.Image_Writer_WriteFile(self.pointer, this, path);
+        }
     }
 }

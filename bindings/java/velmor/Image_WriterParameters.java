@@ -18,38 +18,55 @@ public class Image_WriterParameters extends NativeObject {
     }
 
     public long Width() {
-        return VelmorImageJNI.Image_WriterParameters_Width(self(), this);
+        try (Use self = use()) {
+            return VelmorImageJNI.Image_WriterParameters_Width(self.pointer, this);
+        }
     }
 
     public void SetWidth(long width) {
-        VelmorImageJNI.Image_WriterParameters_SetWidth(self(), this, width);
+        try (Use self = use()) {
+            VelmorImageJNI.Image_WriterParameters_SetWidth(self.pointer, this, width);
+        }
     }
 
     public long Height() {
-        return VelmorImageJNI.Image_WriterParameters_Height(self(), this);
+        try (Use self = use()) {
+            return VelmorImageJNI.Image_WriterParameters_Height(self.pointer, this);
+        }
     }
 
     public void SetHeight(long height) {
-        VelmorImageJNI.Image_WriterParameters_SetHeight(self(), this, height);
+        try (Use self = use()) {
+            VelmorImageJNI.Image_WriterParameters_SetHeight(self.pointer, this, height);
+        }
     }
 
     /** A new copy of the background colour, owned by the caller. */
     public ModelData_Color BackgroundColor() {
-        long color = VelmorImageJNI.Image_WriterParameters_BackgroundColor(self(), this);
-        return new ModelData_Color(created(color, "velmor::ModelData_Color"));
+        try (Use self = use()) {
+            long color = VelmorImageJNI.Image_WriterParameters_BackgroundColor(self.pointer, this);
+            return new ModelData_Color(created(color, "velmor::ModelData_Color"));
+        }
     }
 
     /** Copies the colour; null throws NullPointerException and changes nothing. */
     public void SetBackgroundColor(ModelData_Color color) {
-        VelmorImageJNI.Image_WriterParameters_SetBackgroundColor(self(), this, pointerOf(color), color);
+        try (Use self = use(); Use other = useOf(color)) {
+            VelmorImageJNI.Image_WriterParameters_SetBackgroundColor(self.pointer, this, other.pointer,
+                                                                     color);
+        }
     }
 
     /** Whether PMI graphics are drawn and the PMI saved view's camera used. */
     public boolean ShowPMI() {
-        return VelmorImageJNI.Image_WriterParameters_ShowPMI(self(), this);
+        try (Use self = use()) {
+            return VelmorImageJNI.Image_WriterParameters_ShowPMI(self.pointer, this);
+        }
     }
 
     public void SetShowPMI(boolean show) {
-        VelmorImageJNI.Image_WriterParameters_SetShowPMI(self(), this, show);
+        try (Use self = use()) {
+            VelmorImageJNI.Image_WriterParameters_SetShowPMI(self.pointer, this, show);
+        }
     }
 }

@@ -23,11 +23,15 @@ public class ModelData_Color extends NativeObject {
 
     /** Sets component index (0 red .. 3 alpha); other indices throw IndexOutOfBoundsException. */
     public void SetValue(int index, float value) {
-        VelmorCoreJNI.ModelData_Color_SetValue(self(), this, index, value);
+        try (Use self = use()) {
+            VelmorCoreJNI.ModelData_Color_SetValue(self.pointer, this, index, value);
+        }
     }
 
     /** Component index (0 red .. 3 alpha); other indices throw IndexOutOfBoundsException. */
     public float Value(int index) {
-        return VelmorCoreJNI.ModelData_Color_Value(self(), this, index);
+        try (Use self = use()) {
+            return VelmorCoreJNI.ModelData_Color_Value(self.pointer, this, index);
+        }
     }
 }

@@ -4,11 +4,14 @@ import java.lang.ref.Cleaner;
 import java.util.function.LongConsumer;
 
 /**
- * Base of the proxies: holds the native pointer and, when it owns the
- * object, releases it exactly once: on delete() (or close(), so proxies
- * work in try-with-resources), or once the proxy has become unreachable. A
- * deleted proxy refuses further calls with IllegalStateException instead of
- * handing a dangling pointer to native code.
+ * Base of the proxies: holds the native object and, when it owns it,
+ * releases it exactly once: on delete() (or close(), so proxies work in
+ * try-with-resources), or once the proxy has become unreachable. Every
+ * native call holds a {@link Use} of the object: a delete() on another
+ * thread during a call only marks the proxy deleted, and the object is
+ * released when the last call using it returns. A deleted proxy refuses
+ * further calls with IllegalStateException instead of handing a dangling
+ * pointer to native code.
  */
 public abstract class NativeObject implements AutoCloseable {
     private static final Cleaner CLEANER = Cleaner.create();
@@ -29,23 +32,56 @@ public abstract class NativeObject implements AutoCloseable {
         }
     }
 
-    private long cPtr;
+    /**
+     * The native object for the length of one call: while a use is open
+     * the object is not released. Closing it may release a deleted object.
+     */
+    static final class Use implements AutoCloseable {
+        private final NativeObject owner;
+        final long pointer;
+
+        private Use(NativeObject owner, long pointer) {
+            this.owner = owner;
+            this.pointer = pointer;
+        }
+
+        @Override
+        public void close() {
+            if (owner != null) {
+                owner.leave();
+            }
+        }
+    }
+
+    private static final Use NULL_USE = new Use(null, 0);
+
+    private final long pointer;
     private final Cleaner.Cleanable release;
+    private int uses;
+    private boolean deleted;
 
     /** owner: the delete method of the object's binding when the proxy owns it, else null. */
     NativeObject(long pointer, LongConsumer owner) {
-        cPtr = pointer;
+        this.pointer = pointer;
         release = owner == null ? null : CLEANER.register(this, new Release(pointer, owner));
     }
 
-    /** Releases the native object if this proxy owns it; later calls do nothing. */
-    public synchronized void delete() {
-        if (cPtr != 0) {
-            cPtr = 0;
-            if (release != null) {
-                release.clean();
+    /**
+     * Releases the native object if this proxy owns it, at once or, when a
+     * call on another thread is using it, when that call returns. Later
+     * calls do nothing.
+     */
+    public void delete() {
+        synchronized (this) {
+            if (deleted) {
+                return;
+            }
+            deleted = true;
+            if (uses > 0) {
+                return;
             }
         }
+        releaseNow();
     }
 
     @Override
@@ -53,22 +89,42 @@ public abstract class NativeObject implements AutoCloseable {
         delete();
     }
 
-    /** True once the native object has been released by this proxy. */
+    /** True once delete() was called (a call begun before may still be using the object). */
     public synchronized boolean isDeleted() {
-        return cPtr == 0;
+        return deleted;
     }
 
-    /** The live native pointer, for a call on this object. */
-    synchronized long self() {
-        if (cPtr == 0) {
-            throw new IllegalStateException(getClass().getSimpleName() + " has been deleted");
+    /** The object for one call on it. */
+    Use use() {
+        synchronized (this) {
+            if (deleted) {
+                throw new IllegalStateException(getClass().getSimpleName() + " has been deleted");
+            }
+            ++uses;
         }
-        return cPtr;
+        return new Use(this, pointer);
     }
 
-    /** The pointer of an argument; null passes 0, which the native side reports. */
-    static long pointerOf(NativeObject argument) {
-        return argument == null ? 0 : argument.self();
+    /** An argument for one call; null gives the pointer 0, which the native side reports. */
+    static Use useOf(NativeObject argument) {
+        return argument == null ? NULL_USE : argument.use();
+    }
+
+    private void leave() {
+        boolean last;
+        synchronized (this) {
+            last = --uses == 0 && deleted;
+        }
+        if (last) {
+            releaseNow();
+        }
+    }
+
+    private void releaseNow() {
+        // Cleanable.clean runs the release at most once, also against the cleaner.
+        if (release != null) {
+            release.clean();
+        }
     }
 
     /** A handle just returned by native code; 0 never reaches a proxy. */

@@ -28,12 +28,6 @@ enum class XdeRead { Done, Malformed, NoShape };
 
 /// Reads the file into doc; parsed turns true once the file is parsed, so
 /// that a failure after it is known to be the translator's.
-/// What the STEP file says that OCCT's translation loses.
-struct StepFacts {
-    std::vector<std::optional<std::string>> cameraDefects;
-    std::map<std::string, ModelData_Color> annotationColours;
-};
-
 XdeRead ReadStep(const std::string& path, const XdeExtras& extras, Handle(TDocStd_Document) & doc,
                  bool& parsed, StepFacts& facts) {
     STEPCAFControl_Reader reader;
@@ -50,13 +44,7 @@ XdeRead ReadStep(const std::string& path, const XdeExtras& extras, Handle(TDocSt
         return XdeRead::Malformed;
     }
     parsed = true;
-    if (extras.colors) {
-        NeutraliseMalformedColours(reader.Reader().Model());
-    }
-    if (extras.pmi) {
-        facts.cameraDefects = StepCameraDefects(reader.Reader().Model());
-        facts.annotationColours = StepAnnotationColours(reader.Reader().Model());
-    }
+    facts = StepPreflight(reader.Reader().Model(), extras.colors, extras.pmi);
     return reader.Transfer(doc) ? XdeRead::Done : XdeRead::NoShape;
 }
 

@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace velmor::internal {
 
@@ -114,84 +115,94 @@ std::optional<ModelData_Color> CurveColourOf(const Handle(StepVisual_StyledItem)
     }
     return std::nullopt;
 }
-} // namespace
 
-std::map<std::string, ModelData_Color>
-StepAnnotationColours(const Handle(Interface_InterfaceModel) & model) {
-    std::map<std::string, ModelData_Color> colours;
-    std::map<std::string, int> uses;
-    const auto note = [&](const Handle(TCollection_HAsciiString) & name,
-                          const std::optional<ModelData_Color>& colour) {
-        if (name.IsNull()) {
+/// Collects annotation colours by name. A name given to annotations of
+/// different colours is dropped: nothing tells which colour it means.
+class AnnotationColours {
+public:
+    void Note(const Handle(TCollection_HAsciiString) & name,
+              const std::optional<ModelData_Color>& colour) {
+        if (name.IsNull() || !colour) {
             return;
         }
         const std::string key = name->ToCString();
-        if (++uses[key] > 1) {
-            colours.erase(key);
-        } else if (colour) {
-            colours.emplace(key, *colour);
+        if (myAmbiguous.count(key) > 0) {
+            return;
         }
-    };
-    for (int i = 1; !model.IsNull() && i <= model->NbEntities(); ++i) {
-        const Handle(Standard_Transient)& entity = model->Value(i);
-        if (entity->IsKind(STANDARD_TYPE(StepVisual_AnnotationOccurrence)) ||
-            entity->IsKind(STANDARD_TYPE(StepVisual_TessellatedAnnotationOccurrence))) {
-            const Handle(StepVisual_StyledItem) item =
-                Handle(StepVisual_StyledItem)::DownCast(entity);
-            note(item->Name(), CurveColourOf(item));
-        } else if (const Handle(StepVisual_DraughtingCallout) callout =
-                       Handle(StepVisual_DraughtingCallout)::DownCast(entity);
-                   !callout.IsNull()) {
-            std::optional<ModelData_Color> colour;
-            for (int k = 1; k <= callout->NbContents() && !colour; ++k) {
-                colour = CurveColourOf(
-                    Handle(StepVisual_StyledItem)::DownCast(callout->ContentsValue(k).Value()));
-            }
-            note(callout->Name(), colour);
+        const auto [known, added] = myColours.emplace(key, *colour);
+        if (!added && known->second != *colour) {
+            myColours.erase(known);
+            myAmbiguous.insert(key);
         }
     }
-    return colours;
-}
+    std::map<std::string, ModelData_Color> Take() { return std::move(myColours); }
 
-std::vector<std::optional<std::string>> StepCameraDefects(const Handle(Interface_InterfaceModel) &
-                                                          model) {
-    std::vector<std::optional<std::string>> defects;
-    if (model.IsNull()) {
-        return defects;
-    }
-    for (int i = 1; i <= model->NbEntities(); ++i) {
-        const Handle(StepVisual_CameraModelD3) camera =
-            Handle(StepVisual_CameraModelD3)::DownCast(model->Value(i));
-        if (!camera.IsNull()) {
-            defects.push_back(DefectOf(*camera));
-        }
-    }
-    return defects;
-}
+private:
+    std::map<std::string, ModelData_Color> myColours;
+    std::set<std::string> myAmbiguous;
+};
 
-void NeutraliseMalformedColours(const Handle(Interface_InterfaceModel) & model) {
-    if (model.IsNull()) {
-        return;
-    }
-    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+void Neutralise(StepVisual_ColourRgb& rgb) {
     const auto isBad = [](double value) { return !std::isfinite(value) || value < 0.0; };
+    if (isBad(rgb.Red()) || isBad(rgb.Green()) || isBad(rgb.Blue())) {
+        const double notANumber = std::numeric_limits<double>::quiet_NaN();
+        rgb.SetRed(notANumber);
+        rgb.SetGreen(notANumber);
+        rgb.SetBlue(notANumber);
+    }
+}
+
+void Neutralise(StepVisual_SurfaceStyleTransparent& transparent) {
+    const double value = transparent.Transparency();
+    if (!std::isfinite(value) || value < 0.0 || value > 1.0) {
+        transparent.SetTransparency(std::numeric_limits<double>::quiet_NaN());
+    }
+}
+} // namespace
+
+StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool colours, bool pmi) {
+    StepFacts facts;
+    if (model.IsNull() || (!colours && !pmi)) {
+        return facts;
+    }
+    AnnotationColours annotations;
+    // Most entities are geometry and topology: compare their type with the
+    // few wanted ones before any cast.
+    const Handle(Standard_Type)& rgbType = STANDARD_TYPE(StepVisual_ColourRgb);
+    const Handle(Standard_Type)& transparentType =
+        STANDARD_TYPE(StepVisual_SurfaceStyleTransparent);
+    const Handle(Standard_Type)& cameraType = STANDARD_TYPE(StepVisual_CameraModelD3);
+    const Handle(Standard_Type)& annotationType = STANDARD_TYPE(StepVisual_AnnotationOccurrence);
+    const Handle(Standard_Type)& tessellatedType =
+        STANDARD_TYPE(StepVisual_TessellatedAnnotationOccurrence);
+    const Handle(Standard_Type)& calloutType = STANDARD_TYPE(StepVisual_DraughtingCallout);
     for (int i = 1; i <= model->NbEntities(); ++i) {
         const Handle(Standard_Transient)& entity = model->Value(i);
-        if (const Handle(StepVisual_ColourRgb) rgb = Handle(StepVisual_ColourRgb)::DownCast(entity);
-            !rgb.IsNull()) {
-            if (isBad(rgb->Red()) || isBad(rgb->Green()) || isBad(rgb->Blue())) {
-                rgb->SetRed(notANumber);
-                rgb->SetGreen(notANumber);
-                rgb->SetBlue(notANumber);
+        const Handle(Standard_Type)& type = entity->DynamicType();
+        if (colours && type == rgbType) {
+            Neutralise(static_cast<StepVisual_ColourRgb&>(*entity));
+        } else if (colours && type == transparentType) {
+            Neutralise(static_cast<StepVisual_SurfaceStyleTransparent&>(*entity));
+        } else if (!pmi) {
+            continue;
+        } else if (type->SubType(cameraType)) {
+            facts.cameraDefects.push_back(
+                DefectOf(static_cast<StepVisual_CameraModelD3&>(*entity)));
+        } else if (type->SubType(annotationType) || type->SubType(tessellatedType)) {
+            const auto& item = static_cast<StepVisual_StyledItem&>(*entity);
+            annotations.Note(item.Name(), CurveColourOf(Handle(StepVisual_StyledItem)(&item)));
+        } else if (type->SubType(calloutType)) {
+            const auto& callout = static_cast<StepVisual_DraughtingCallout&>(*entity);
+            std::optional<ModelData_Color> colour;
+            for (int k = 1; k <= callout.NbContents() && !colour; ++k) {
+                colour = CurveColourOf(
+                    Handle(StepVisual_StyledItem)::DownCast(callout.ContentsValue(k).Value()));
             }
-        } else if (const Handle(StepVisual_SurfaceStyleTransparent) transparent =
-                       Handle(StepVisual_SurfaceStyleTransparent)::DownCast(entity);
-                   !transparent.IsNull()) {
-            if (isBad(transparent->Transparency()) || transparent->Transparency() > 1.0) {
-                transparent->SetTransparency(notANumber);
-            }
+            annotations.Note(callout.Name(), colour);
         }
     }
+    facts.annotationColours = annotations.Take();
+    return facts;
 }
 
 } // namespace velmor::internal

@@ -1,7 +1,10 @@
 using System;
+using System.Collections;
+using System.Linq;
 using System.IO;
 using System.Reflection;
 using System.Runtime.InteropServices;
+using System.Threading;
 using velmor;
 
 // A C# program using the VelmorImage proxies as a customer would, plus a
@@ -12,6 +15,12 @@ static class BindingClient {
     static extern void BindingTest_SetWidth64(IntPtr parameters, ulong width);
     [DllImport("VelmorImageBindingTestSupport", CallingConvention = CallingConvention.Cdecl)]
     static extern ulong BindingTest_Width64(IntPtr parameters);
+    [DllImport("VelmorImageBindingTestSupport", CallingConvention = CallingConvention.Cdecl)]
+    static extern ulong BindingTest_HoldCall(SafeHandle writer);
+    [DllImport("VelmorImageBindingTestSupport", CallingConvention = CallingConvention.Cdecl)]
+    static extern int BindingTest_IsHolding();
+    [DllImport("VelmorImageBindingTestSupport", CallingConvention = CallingConvention.Cdecl)]
+    static extern void BindingTest_Proceed();
     [DllImport("VelmorCore", CallingConvention = CallingConvention.Cdecl)]
     static extern UIntPtr velmor_live_allocations();
     [DllImport("VelmorImage", CallingConvention = CallingConvention.Cdecl)]
@@ -45,10 +54,14 @@ static class BindingClient {
         Check(false, what + ": nothing thrown");
     }
 
-    // The native pointer a proxy holds; the proxies keep it to themselves.
+    // The handle a proxy holds; the proxies keep it to themselves.
+    static SafeHandle HandleOf(NativeObject proxy) {
+        FieldInfo field = typeof(NativeObject).GetField("handle", BindingFlags.NonPublic | BindingFlags.Instance);
+        return (SafeHandle)field.GetValue(proxy);
+    }
+
     static IntPtr PointerOf(NativeObject proxy) {
-        FieldInfo field = typeof(NativeObject).GetField("cPtr", BindingFlags.NonPublic | BindingFlags.Instance);
-        return ((HandleRef)field.GetValue(proxy)).Handle;
+        return HandleOf(proxy).DangerousGetHandle();
     }
 
     static long LiveAllocations() {
@@ -245,6 +258,111 @@ static class BindingClient {
         }
     }
 
+    // Dispose while another thread is inside a call: the writer lives until
+    // that call returns, then goes. The held call is a native test double
+    // that takes the writer's handle the way every export does.
+    static void DisposeDuringACall() {
+        var writer = new Image_Writer();
+        long alive = LiveAllocations();
+        ulong seenByTheCall = 0;
+        var call = new Thread(() => { seenByTheCall = BindingTest_HoldCall(HandleOf(writer)); });
+        // A failed check ends the program; the held call must not keep it alive.
+        call.IsBackground = true;
+        call.Start();
+        while (BindingTest_IsHolding() == 0) {
+            Thread.Sleep(1);
+        }
+        writer.Dispose();
+        long whileHeld = LiveAllocations();
+        bool refused = false;
+        try {
+            writer.Parameters();
+        } catch (ObjectDisposedException) {
+            refused = true;
+        }
+        BindingTest_Proceed();
+        call.Join();
+        Check(writer.IsDisposed && refused, "a writer disposed during a call refuses new calls");
+        Check(whileHeld == alive && (long)seenByTheCall == alive,
+              "the writer outlives the call that uses it");
+        Check(LiveAllocations() < alive, "the writer goes when that call returns");
+    }
+
+    // Real transfers disposed at different moments: nothing crashes, every
+    // transfer either runs to its end or is refused.
+    static void DisposeRacesTransfer(string model) {
+        for (int round = 0; round < 6; ++round) {
+            var writer = new Image_Writer();
+            using (Image_WriterParameters parameters = writer.Parameters()) {
+                parameters.SetWidth(64);
+                parameters.SetHeight(48);
+            }
+            Exception failure = null;
+            var call = new Thread(() => {
+                try {
+                    writer.TransferFile(model);
+                } catch (ObjectDisposedException) {
+                } catch (Exception e) {
+                    failure = e;
+                }
+            });
+            call.Start();
+            Thread.Sleep(round * 20);
+            writer.Dispose();
+            call.Join();
+            Check(failure == null, "transfer raced by Dispose: " + failure);
+        }
+    }
+
+    // Eight threads, each with its own writer, render models of every format
+    // at once; each picture equals the one rendered alone.
+    static void EightWritersAtOnce(string[] models, string folder) {
+        var expected = new byte[models.Length][];
+        for (int m = 0; m < models.Length; ++m) {
+            expected[m] = RenderAlone(models[m], Path.Combine(folder, "alone-" + m + ".png"));
+        }
+        var failures = new string[8];
+        var threads = new Thread[8];
+        for (int t = 0; t < threads.Length; ++t) {
+            int index = t;
+            threads[t] = new Thread(() => {
+                try {
+                    for (int round = 0; round < 2; ++round) {
+                        int m = (index + round) % models.Length;
+                        string png = Path.Combine(folder, "thread-" + index + "-" + round + ".png");
+                        byte[] bytes = RenderAlone(models[m], png);
+                        if (!StructuralComparisons.StructuralEqualityComparer.Equals(bytes, expected[m])) {
+                            failures[index] = png + " differs from the picture of " + models[m] + " rendered alone";
+                        }
+                    }
+                } catch (Exception e) {
+                    failures[index] = e.ToString();
+                }
+            });
+        }
+        foreach (Thread thread in threads) {
+            thread.Start();
+        }
+        foreach (Thread thread in threads) {
+            thread.Join();
+        }
+        foreach (string failure in failures) {
+            Check(failure == null, "eight writers at once: " + failure);
+        }
+    }
+
+    static byte[] RenderAlone(string model, string png) {
+        using (var writer = new Image_Writer())
+        using (Image_WriterParameters parameters = writer.Parameters()) {
+            parameters.SetWidth(160);
+            parameters.SetHeight(120);
+            if (!writer.TransferFile(model) || !writer.WriteFile(png)) {
+                throw new Exception("cannot render " + model + " into " + png);
+            }
+        }
+        return File.ReadAllBytes(png);
+    }
+
     static int Main(string[] args) {
         Defaults();
         SizesAndFlags();
@@ -253,6 +371,9 @@ static class BindingClient {
         Lifetimes();
         Render(args[0], args[1]);
         PmiView(args[2], args[1]);
+        DisposeDuringACall();
+        DisposeRacesTransfer(args[0]);
+        EightWritersAtOnce(args.Skip(3).ToArray(), args[1]);
         Console.WriteLine("C# binding client: ok");
         return 0;
     }

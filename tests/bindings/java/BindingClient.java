@@ -2,6 +2,9 @@ import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
 import javax.imageio.ImageIO;
+import java.nio.file.Files;
+import java.util.Arrays;
+import velmor.BindingRace;
 import velmor.Image_Writer;
 import velmor.Image_WriterParameters;
 import velmor.ModelData_Color;
@@ -200,6 +203,109 @@ public class BindingClient {
         }
     }
 
+    // delete() while another thread is inside a call: the writer lives until
+    // that call returns, then goes. The held call is a native test double
+    // made on the writer's object the way every proxy method makes its calls.
+    static void deleteDuringACall() throws Exception {
+        Image_Writer writer = new Image_Writer();
+        long alive = BindingTestSupport.liveAllocations();
+        long[] seenByTheCall = {-1};
+        Thread call = new Thread(() -> seenByTheCall[0] = BindingRace.holdCallOn(writer));
+        // A failed check ends the program; the held call must not keep it alive.
+        call.setDaemon(true);
+        call.start();
+        while (!BindingRace.isHolding()) {
+            Thread.sleep(1);
+        }
+        writer.delete();
+        long whileHeld = BindingTestSupport.liveAllocations();
+        boolean refused = false;
+        try {
+            writer.Parameters();
+        } catch (IllegalStateException e) {
+            refused = true;
+        }
+        BindingRace.proceed();
+        call.join();
+        check(writer.isDeleted() && refused, "a writer deleted during a call refuses new calls");
+        check(whileHeld == alive && seenByTheCall[0] == alive, "the writer outlives the call that uses it");
+        check(BindingTestSupport.liveAllocations() < alive, "the writer goes when that call returns");
+    }
+
+    // Real transfers deleted at different moments: nothing crashes, every
+    // transfer either runs to its end or is refused.
+    static void deleteRacesTransfer(String model) throws Exception {
+        for (int round = 0; round < 6; ++round) {
+            Image_Writer writer = new Image_Writer();
+            try (Image_WriterParameters parameters = writer.Parameters()) {
+                parameters.SetWidth(64);
+                parameters.SetHeight(48);
+            }
+            Throwable[] failure = {null};
+            Thread call = new Thread(() -> {
+                try {
+                    writer.TransferFile(model);
+                } catch (IllegalStateException e) {
+                    // deleted before the call began
+                } catch (Throwable t) {
+                    failure[0] = t;
+                }
+            });
+            call.start();
+            Thread.sleep(round * 20L);
+            writer.delete();
+            call.join();
+            check(failure[0] == null, "transfer raced by delete(): " + failure[0]);
+        }
+    }
+
+    // Eight threads, each with its own writer, render models of every format
+    // at once; each picture equals the one rendered alone.
+    static void eightWritersAtOnce(String[] models, File folder) throws Exception {
+        byte[][] expected = new byte[models.length][];
+        for (int m = 0; m < models.length; ++m) {
+            expected[m] = renderAlone(models[m], new File(folder, "alone-" + m + ".png"));
+        }
+        String[] failures = new String[8];
+        Thread[] threads = new Thread[8];
+        for (int t = 0; t < threads.length; ++t) {
+            final int index = t;
+            threads[t] = new Thread(() -> {
+                try {
+                    for (int round = 0; round < 2; ++round) {
+                        int m = (index + round) % models.length;
+                        File png = new File(folder, "thread-" + index + "-" + round + ".png");
+                        if (!Arrays.equals(renderAlone(models[m], png), expected[m])) {
+                            failures[index] = png + " differs from the picture of " + models[m] + " rendered alone";
+                        }
+                    }
+                } catch (Throwable e) {
+                    failures[index] = e.toString();
+                }
+            });
+        }
+        for (Thread thread : threads) {
+            thread.start();
+        }
+        for (Thread thread : threads) {
+            thread.join();
+        }
+        for (String failure : failures) {
+            check(failure == null, "eight writers at once: " + failure);
+        }
+    }
+
+    static byte[] renderAlone(String model, File png) throws Exception {
+        try (Image_Writer writer = new Image_Writer(); Image_WriterParameters parameters = writer.Parameters()) {
+            parameters.SetWidth(160);
+            parameters.SetHeight(120);
+            if (!writer.TransferFile(model) || !writer.WriteFile(png.getPath())) {
+                throw new IOException("cannot render " + model + " into " + png);
+            }
+        }
+        return Files.readAllBytes(png.toPath());
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         defaults();
@@ -209,6 +315,9 @@ public class BindingClient {
         lifetimes();
         render(args[1], new File(args[2]));
         pmiView(args[3], new File(args[2]));
+        deleteDuringACall();
+        deleteRacesTransfer(args[1]);
+        eightWritersAtOnce(Arrays.copyOfRange(args, 4, args.length), new File(args[2]));
         System.out.println("Java binding client: ok");
     }
 }

@@ -41,7 +41,6 @@ std::string MakeFolder(const std::string& folder) {
     }
     return std::string();
 }
-
 } // namespace
 
 std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t output) {
@@ -58,6 +57,7 @@ std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t outp
     }
     return "cannot render \"" + ShownName(job.input) + "\": ";
 }
+
 std::string SaveProblemOfOutput(const std::string& output) {
     const fs::path target(output);
     fs::path folder = target.parent_path();
@@ -102,6 +102,10 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
             ModelData_ModelReader reader;
             if (!reader.Read(FrameworkName(job.input), model)) {
                 return ShownText(reader.ErrorText());
+            }
+            // What the plug-in calls the model when it cannot render it.
+            if (model.Name().IsEmpty()) {
+                model.SetName(FrameworkName(job.input));
             }
             enter(JobPhase::Rendering, 0);
             std::size_t mark = capture.Records().size();
