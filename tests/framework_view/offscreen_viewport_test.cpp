@@ -196,15 +196,23 @@ TEST(ModelPrs_OffscreenViewPort, ReusedAndWarmedUpRenderersDrawTheSamePicture) {
         ASSERT_FALSE(reused.IsNull());
         EXPECT_EQ(BytesOf(reused), BytesOf(fresh));
 
-        // A live viewport holds the idle renderer, so the warm-up makes another.
-        ModelPrs_OffscreenViewPort holder;
-        holder.Resize(4, 4);
-        ASSERT_FALSE(holder.GrabToPixMap().IsNull());
-        std::thread(ModelPrs_WarmUpOffscreenRenderer).join();
-        const ModelData_PixMap warmed = Render(RedCube(), options);
-        ASSERT_FALSE(warmed.IsNull());
-        EXPECT_EQ(BytesOf(warmed), BytesOf(fresh));
-        EXPECT_FALSE(holder.GrabToPixMap().IsNull());
+        // A live viewport holds the idle renderer, so the warm-up makes another;
+        // one warmed up for the picture's size already has its buffers.
+        for (const bool forSize : {false, true}) {
+            ModelPrs_OffscreenViewPort holder;
+            holder.Resize(4, 4);
+            ASSERT_FALSE(holder.GrabToPixMap().IsNull());
+            if (forSize) {
+                std::thread(ModelPrs_WarmUpOffscreenRendererForSize, options.width, options.height)
+                    .join();
+            } else {
+                std::thread(ModelPrs_WarmUpOffscreenRenderer).join();
+            }
+            const ModelData_PixMap warmed = Render(RedCube(), options);
+            ASSERT_FALSE(warmed.IsNull());
+            EXPECT_EQ(BytesOf(warmed), BytesOf(fresh)) << (forSize ? "warmed up for the size" : "");
+            EXPECT_FALSE(holder.GrabToPixMap().IsNull());
+        }
     }
 }
 

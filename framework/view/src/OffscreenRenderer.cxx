@@ -304,7 +304,8 @@ bool OffscreenRenderer::PrepareTiles(const FrameSettings& settings, int samples,
     }
 }
 
-bool OffscreenRenderer::WarmUp(std::string& error) {
+bool OffscreenRenderer::WarmUp(std::uint32_t frameWidth, std::uint32_t frameHeight,
+                               std::string& error) {
     auto list = std::make_shared<RenderList>();
     for (const auto& p : {std::array<float, 3>{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) {
         list->triangleVertices.push_back({{p[0], p[1], p[2]}, {0, 0, 1}, {128, 128, 128, 255}});
@@ -322,7 +323,17 @@ bool OffscreenRenderer::WarmUp(std::string& error) {
     PixelImage scratch;
     const bool drawn = Render(list, camera, settings, scratch, error);
     myGl->uploaded.reset();
-    return drawn;
+    if (!drawn || frameWidth == 0 || frameHeight == 0) {
+        return drawn;
+    }
+    // A frame that cannot have its buffers says why when it is drawn.
+    settings.width = frameWidth;
+    settings.height = frameHeight;
+    const int samples = std::min(SamplesFor(settings.antialiasingMode), myGl->maxSamples);
+    std::uint32_t tileSize = 0;
+    std::string frameError;
+    PrepareTiles(settings, samples, tileSize, frameError);
+    return true;
 }
 
 bool OffscreenRenderer::Detach() {

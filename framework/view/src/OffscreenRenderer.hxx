@@ -64,8 +64,11 @@ public:
 
     /// Draws a tiny antialiased frame of shaded triangles and lines, so that
     /// the GL compiles the code of that pipeline now (a large part of the
-    /// first frame's time) rather than during the first real frame.
-    bool WarmUp(std::string& error);
+    /// first frame's time) rather than during the first real frame. Then,
+    /// unless either side is 0, allocates the buffers of antialiased frames
+    /// of frameWidth x frameHeight pixels, which the first such frame would
+    /// otherwise wait for (the GL clears large buffers page by page).
+    bool WarmUp(std::uint32_t frameWidth, std::uint32_t frameHeight, std::string& error);
 
     /// Drops the uploaded list and unbinds the context from the calling
     /// thread, so the renderer can be used on another one. False when the

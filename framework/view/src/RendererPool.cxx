@@ -11,7 +11,7 @@ RendererPool& RendererPool::Instance() {
     return *pool;
 }
 
-void RendererPool::WarmUp() {
+void RendererPool::WarmUp(std::uint32_t frameWidth, std::uint32_t frameHeight) {
     {
         const std::lock_guard<std::mutex> lock(myMutex);
         if (myWarming || myIdle) {
@@ -25,7 +25,8 @@ void RendererPool::WarmUp() {
         renderer = OffscreenRenderer::Create(error);
         // A renderer that cannot draw the warm-up frame is left to a viewport
         // to make again and report why.
-        if (renderer && (!renderer->WarmUp(error) || !renderer->Detach())) {
+        if (renderer &&
+            (!renderer->WarmUp(frameWidth, frameHeight, error) || !renderer->Detach())) {
             renderer.reset();
         }
     } catch (...) {
@@ -65,5 +66,9 @@ void RendererPool::Give(std::unique_ptr<OffscreenRenderer> renderer) {
 } // namespace velmor::internal
 
 extern "C" void ModelPrs_WarmUpOffscreenRenderer() {
-    velmor::internal::RendererPool::Instance().WarmUp();
+    velmor::internal::RendererPool::Instance().WarmUp(0, 0);
+}
+
+extern "C" void ModelPrs_WarmUpOffscreenRendererForSize(std::uint32_t width, std::uint32_t height) {
+    velmor::internal::RendererPool::Instance().WarmUp(width, height);
 }

@@ -19,8 +19,10 @@ public:
     static RendererPool& Instance();
 
     /// Makes and warms up the idle renderer on the calling thread, unless
-    /// there is one already or another thread is making it.
-    void WarmUp();
+    /// there is one already or another thread is making it; with the buffers
+    /// of antialiased frames of frameWidth x frameHeight pixels unless either
+    /// is 0.
+    void WarmUp(std::uint32_t frameWidth, std::uint32_t frameHeight);
 
     /// The idle renderer (waiting while one is being warmed up), or a new one;
     /// null with the reason in `error` when no context can be made.

@@ -6,9 +6,12 @@
 #include <velmor/Base_FileFormatRecognizer.hxx>
 #include <velmor/ModelPrs_OffscreenWarmUp.hxx>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 #include <dlfcn.h>
@@ -55,8 +58,11 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Linked(std::string& error) {
     if (!factory) {
         return nullptr;
     }
-    return std::unique_ptr<ImagePlugin>(new ImagePlugin(name, LoadedLibrary(), std::move(factory),
-                                                        &ModelPrs_WarmUpOffscreenRenderer));
+    WarmUpFunctions warmUp;
+    warmUp.plain = &ModelPrs_WarmUpOffscreenRenderer;
+    warmUp.forSize = &ModelPrs_WarmUpOffscreenRendererForSize;
+    return std::unique_ptr<ImagePlugin>(
+        new ImagePlugin(name, LoadedLibrary(), std::move(factory), warmUp));
 }
 
 std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::string& error) {
@@ -81,16 +87,20 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::str
         return nullptr;
     }
     // Offered by the view library a real plug-in draws with (looked up in the
-    // plug-in and the libraries it loaded); a stand-in may have none.
-    const auto warmUp = reinterpret_cast<WarmUpFunction>(
+    // plug-in and the libraries it loaded); a stand-in may have none, an
+    // older build only the first.
+    WarmUpFunctions warmUp;
+    warmUp.plain = reinterpret_cast<decltype(warmUp.plain)>(
         ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRenderer"));
+    warmUp.forSize = reinterpret_cast<decltype(warmUp.forSize)>(
+        ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRendererForSize"));
     return std::unique_ptr<ImagePlugin>(
         new ImagePlugin(name, std::move(library), std::move(factory), warmUp));
 }
 
 ImagePlugin::ImagePlugin(std::string name, LoadedLibrary library,
                          std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
-                         WarmUpFunction warmUp)
+                         WarmUpFunctions warmUp)
     : myName(std::move(name)), myLibrary(std::move(library)), myFactory(std::move(factory)),
       myWarmUp(warmUp) {}
 
@@ -147,9 +157,19 @@ std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& set
     return writer;
 }
 
-void ImagePlugin::WarmUpRenderer() const {
-    if (myWarmUp != nullptr) {
-        myWarmUp();
+void ImagePlugin::WarmUpRenderer(const WriterSettings& settings) const {
+    if (myWarmUp.forSize != nullptr) {
+        // The size the writer renders: ours, or the plug-in's default.
+        const Image_WriterParameters defaults;
+        const auto side = [](std::optional<std::uint32_t> chosen, std::uint64_t fallback) {
+            return chosen ? *chosen
+                          : static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                fallback, std::numeric_limits<std::uint32_t>::max()));
+        };
+        myWarmUp.forSize(side(settings.width, defaults.Width()),
+                         side(settings.height, defaults.Height()));
+    } else if (myWarmUp.plain != nullptr) {
+        myWarmUp.plain();
     }
 }
 

@@ -56,21 +56,26 @@ public:
     /// the plug-in refuses them.
     std::shared_ptr<Base_Writer> CreateWriter(const WriterSettings& settings,
                                               std::string& error) const;
-    /// Prepares the renderer the plug-in draws with (its GL context and
-    /// compiled drawing code) on the calling thread, when the plug-in's
-    /// libraries offer that; otherwise does nothing. Blocks until done.
-    void WarmUpRenderer() const;
+    /// Prepares the renderer the plug-in draws with (its GL context, compiled
+    /// drawing code and the buffers of pictures of the size settings give)
+    /// on the calling thread, when the plug-in's libraries offer that;
+    /// otherwise does nothing. Blocks until done.
+    void WarmUpRenderer(const WriterSettings& settings) const;
 
 private:
-    using WarmUpFunction = void (*)();
+    /// What the view library a plug-in draws with offers for a warm-up.
+    struct WarmUpFunctions {
+        void (*plain)() = nullptr;
+        void (*forSize)(std::uint32_t width, std::uint32_t height) = nullptr;
+    };
     ImagePlugin(std::string name, LoadedLibrary library,
                 std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
-                WarmUpFunction warmUp);
+                WarmUpFunctions warmUp);
 
     std::string myName;
     LoadedLibrary myLibrary;
     std::unique_ptr<internal::Base_ConverterExportedFactory> myFactory;
-    WarmUpFunction myWarmUp;
+    WarmUpFunctions myWarmUp;
 };
 
 /// The plug-in named by the VELMOR_IMAGE_PLUGIN environment variable, or ""

@@ -141,7 +141,7 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     }
     const std::string& folder = options.outputs.outputDirectory;
     const WorkerBody body = [&](int jobFd, int resultFd) {
-        return ServeJobs(jobFd, resultFd, plan.jobs, *plugin, *writer, folder);
+        return ServeJobs(jobFd, resultFd, plan.jobs, *plugin, options.writer, *writer, folder);
     };
     return RunBatch(plan.jobs, batch, body, signals, out, err);
 }

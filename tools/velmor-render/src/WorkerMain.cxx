@@ -19,9 +19,9 @@ namespace {
 /// the object goes. Viewports wait for a warm-up in progress themselves.
 class RendererWarmUp {
 public:
-    explicit RendererWarmUp(const ImagePlugin& plugin) {
+    RendererWarmUp(const ImagePlugin& plugin, const WriterSettings& settings) {
         try {
-            myThread = std::thread([&plugin] { plugin.WarmUpRenderer(); });
+            myThread = std::thread([&plugin, &settings] { plugin.WarmUpRenderer(settings); });
         } catch (const std::system_error&) {
             // No thread to spare: the first picture makes the renderer.
         }
@@ -40,7 +40,8 @@ private:
 } // namespace
 
 int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
-              const ImagePlugin& plugin, Base_Writer& writer, const std::string& outputFolder) {
+              const ImagePlugin& plugin, const WriterSettings& settings, Base_Writer& writer,
+              const std::string& outputFolder) {
     // Before any other thread: see WorkerStopWatch.
     WorkerStopWatch stop;
     {
@@ -53,7 +54,7 @@ int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
         SetWorkerSignals();
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
-    const RendererWarmUp warmUp(plugin);
+    const RendererWarmUp warmUp(plugin, settings);
     JobRunner runner(writer, outputFolder, stop);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
         if (*job >= jobs.size()) {

@@ -17,9 +17,10 @@ namespace velmor::render {
 /// on OCCT's signal handling for faults (some malformed files make OCCT's
 /// translators fault; they become errors of that file) while keeping the
 /// stop signals the tool's own. Warms the plug-in's renderer up while the
-/// first model is read.
+/// first model is read, for pictures of the size settings give.
 int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
-              const ImagePlugin& plugin, Base_Writer& writer, const std::string& outputFolder);
+              const ImagePlugin& plugin, const WriterSettings& settings, Base_Writer& writer,
+              const std::string& outputFolder);
 
 } // namespace velmor::render
 
