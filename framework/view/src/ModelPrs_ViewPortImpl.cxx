@@ -1,7 +1,7 @@
 #include <velmor/ModelPrs_ViewPortImpl.hxx>
 
 #include "CameraModel.hxx"
-#include "OffscreenRenderer.hxx"
+#include "FrameRenderer.hxx"
 #include "RendererPool.hxx"
 
 #include <velmor/ModelPrs_SceneImpl.hxx>
@@ -17,7 +17,7 @@ struct ModelPrs_ViewPortImpl::State {
     CameraModel camera;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::unique_ptr<OffscreenRenderer> renderer;
+    std::unique_ptr<FrameRenderer> renderer;
 
     double Aspect() const {
         return width > 0 && height > 0 ? static_cast<double>(width) / height : 1.0;

@@ -1,5 +1,7 @@
 #include "RendererPool.hxx"
 
+#include "RendererModule.hxx"
+
 #include <velmor/ModelPrs_OffscreenWarmUp.hxx>
 
 namespace velmor::internal {
@@ -19,10 +21,10 @@ void RendererPool::WarmUp(std::uint32_t frameWidth, std::uint32_t frameHeight) {
         }
         myWarming = true;
     }
-    std::unique_ptr<OffscreenRenderer> renderer;
+    std::unique_ptr<FrameRenderer> renderer;
     try {
         std::string error;
-        renderer = OffscreenRenderer::Create(error);
+        renderer = RendererModule::CreateShared(error);
         // A renderer that cannot draw the warm-up frame is left to a viewport
         // to make again and report why.
         if (renderer &&
@@ -42,7 +44,7 @@ void RendererPool::WarmUp(std::uint32_t frameWidth, std::uint32_t frameHeight) {
     myWarmedUp.notify_all();
 }
 
-std::unique_ptr<OffscreenRenderer> RendererPool::Take(std::string& error) {
+std::unique_ptr<FrameRenderer> RendererPool::Take(std::string& error) {
     {
         std::unique_lock<std::mutex> lock(myMutex);
         myWarmedUp.wait(lock, [this] { return !myWarming; });
@@ -50,10 +52,10 @@ std::unique_ptr<OffscreenRenderer> RendererPool::Take(std::string& error) {
             return std::move(myIdle);
         }
     }
-    return OffscreenRenderer::Create(error);
+    return RendererModule::CreateShared(error);
 }
 
-void RendererPool::Give(std::unique_ptr<OffscreenRenderer> renderer) {
+void RendererPool::Give(std::unique_ptr<FrameRenderer> renderer) {
     if (!renderer || !renderer->Detach()) {
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OffscreenRenderer.hxx"
+#include "FrameRenderer.hxx"
 
 #include <condition_variable>
 #include <memory>
@@ -26,11 +26,11 @@ public:
 
     /// The idle renderer (waiting while one is being warmed up), or a new one;
     /// null with the reason in `error` when no context can be made.
-    std::unique_ptr<OffscreenRenderer> Take(std::string& error);
+    std::unique_ptr<FrameRenderer> Take(std::string& error);
 
     /// Keeps `renderer` as the idle one if there is none and it can move to
     /// another thread; otherwise it is destroyed.
-    void Give(std::unique_ptr<OffscreenRenderer> renderer);
+    void Give(std::unique_ptr<FrameRenderer> renderer);
 
 private:
     RendererPool() = default;
@@ -38,7 +38,7 @@ private:
     std::mutex myMutex;
     std::condition_variable myWarmedUp;
     bool myWarming = false;
-    std::unique_ptr<OffscreenRenderer> myIdle;
+    std::unique_ptr<FrameRenderer> myIdle;
 };
 
 } // namespace velmor::internal
