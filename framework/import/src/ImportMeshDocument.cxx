@@ -1,4 +1,5 @@
-#include "Importers.hxx"
+// The glTF and OBJ reader module (libVelmorImportMesh): OCCT's mesh readers.
+#include "ImportModule.hxx"
 #include "QuietMessenger.hxx"
 #include "XdeModelBuilder.hxx"
 
@@ -56,3 +57,9 @@ ImportResult ImportMeshDocument(ImportFormat format, const ImportFile& file) {
 }
 
 } // namespace velmor::internal
+
+VELMOR_IMPORT_MODULE_ENTRY const velmor::internal::ImportModuleEntry* VelmorImportModule() {
+    static const velmor::internal::ImportModuleEntry theEntry{
+        &velmor::internal::ImportMeshDocument};
+    return &theEntry;
+}

@@ -1,74 +1,24 @@
-#include "Importers.hxx"
+#include "ImportXde.hxx"
+
 #include "NestingLimits.hxx"
 #include "QuietMessenger.hxx"
-#include "StepPreflight.hxx"
 #include "TranslatorLock.hxx"
 #include "XdeModelBuilder.hxx"
 #include "XdePmi.hxx"
 
-#include <IGESCAFControl_Reader.hxx>
-#include <Interface_InterfaceModel.hxx>
-#include <STEPCAFControl_Reader.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TDocStd_Document.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XSControl_WorkSession.hxx>
 
 namespace velmor::internal {
 
 namespace {
-/// What to read besides shapes, names and structure.
-struct XdeExtras {
-    bool colors = true;
-    bool pmi = true;
-};
-
-enum class XdeRead { Done, Malformed, NoShape };
-
-/// Reads the file into doc; parsed turns true once the file is parsed, so
-/// that a failure after it is known to be the translator's.
-XdeRead ReadStep(const std::string& path, const XdeExtras& extras, Handle(TDocStd_Document) & doc,
-                 bool& parsed, StepFacts& facts) {
-    STEPCAFControl_Reader reader;
-    // What the picture needs; skipping the rest saves time.
-    reader.SetNameMode(true);
-    reader.SetColorMode(extras.colors);
-    reader.SetLayerMode(false);
-    reader.SetPropsMode(false);
-    reader.SetSHUOMode(false);
-    reader.SetGDTMode(extras.pmi);
-    reader.SetMatMode(false);
-    reader.SetViewMode(extras.pmi);
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
-        return XdeRead::Malformed;
-    }
-    parsed = true;
-    facts = StepPreflight(reader.Reader().Model(), extras.colors, extras.pmi);
-    return reader.Transfer(doc) ? XdeRead::Done : XdeRead::NoShape;
-}
-
-XdeRead ReadIges(const std::string& path, const XdeExtras& extras, Handle(TDocStd_Document) & doc,
-                 bool& parsed) {
-    IGESCAFControl_Reader reader;
-    reader.SetNameMode(true);
-    reader.SetColorMode(extras.colors);
-    reader.SetLayerMode(false);
-    // The IGES parser accepts text without any entity; that is no IGES file.
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.Model().IsNull() ||
-        reader.Model()->NbEntities() == 0) {
-        return XdeRead::Malformed;
-    }
-    parsed = true;
-    return reader.Transfer(doc) ? XdeRead::Done : XdeRead::NoShape;
-}
-
 /// One attempt at the file with the given extras. parsed and threw tell
 /// whether the file was parsed and whether OCCT failed after that; they
 /// live in the caller, as this frame's own variables are not reliable
 /// after a fault jumps back.
-ImportResult ImportXdeWith(ImportFormat format, const ImportFile& file, const XdeExtras& extras,
-                           bool& parsed, bool& threw) {
+ImportResult ImportXdeWith(ImportFormat format, const ImportFile& file, XdeReadFunction readFile,
+                           const XdeExtras& extras, bool& parsed, bool& threw) {
     ImportResult result;
     const std::string malformed = std::string("malformed ") + FormatName(format) + " file";
     try {
@@ -77,9 +27,7 @@ ImportResult ImportXdeWith(ImportFormat format, const ImportFile& file, const Xd
         OCC_CATCH_SIGNALS
         Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
         StepFacts facts;
-        const XdeRead read = format == ImportFormat::Step
-                                 ? ReadStep(file.occtName.Get(), extras, doc, parsed, facts)
-                                 : ReadIges(file.occtName.Get(), extras, doc, parsed);
+        const XdeRead read = readFile(file.occtName.Get(), extras, doc, parsed, facts);
         if (read == XdeRead::Malformed) {
             result.error = malformed;
         } else if (read == XdeRead::NoShape) {
@@ -112,7 +60,7 @@ ImportResult ImportXdeWith(ImportFormat format, const ImportFile& file, const Xd
 }
 } // namespace
 
-ImportResult ImportXde(ImportFormat format, const ImportFile& file) {
+ImportResult ImportXde(ImportFormat format, const ImportFile& file, XdeReadFunction readFile) {
     if (format == ImportFormat::Step) {
         if (std::optional<std::string> problem = CheckStepNesting(file.path)) {
             ImportResult result;
@@ -138,7 +86,7 @@ ImportResult ImportXde(ImportFormat format, const ImportFile& file) {
     for (const Attempt& attempt : attempts) {
         bool parsed = false;
         bool threw = false;
-        result = ImportXdeWith(format, file, attempt.extras, parsed, threw);
+        result = ImportXdeWith(format, file, readFile, attempt.extras, parsed, threw);
         if (!result.error && attempt.leftOut) {
             result.warnings.insert(result.warnings.begin(),
                                    std::string("OCCT's translator failed on the file's extras; it "

@@ -37,15 +37,16 @@ struct ImportResult {
     std::vector<std::string> warnings;
 };
 
-/// STEP or IGES through an XDE document (assembly structure and names).
-ImportResult ImportXde(ImportFormat format, const ImportFile& file);
 /// OCCT's native B-rep format.
 ImportResult ImportBRep(const ImportFile& file);
 /// ASCII or binary STL as a poly representation.
 ImportResult ImportStl(const ImportFile& file);
 /// glTF (text or binary) or Wavefront OBJ through OCCT's mesh readers:
-/// structure, names and colours as for STEP, parts with poly representations.
+/// structure, names and colours as for STEP, parts with poly representations
+/// (in the mesh reader module, libVelmorImportMesh).
 ImportResult ImportMeshDocument(ImportFormat format, const ImportFile& file);
+// STEP and IGES: ImportXde.hxx, in the modules libVelmorImportStep and
+// libVelmorImportIges.
 
 } // namespace velmor::internal
 

@@ -1,5 +1,6 @@
 #include <velmor/ModelData_ModelReader.hxx>
 
+#include "ImportModules.hxx"
 #include "Importers.hxx"
 
 #include <velmor/Base_FileName.hxx>
@@ -46,16 +47,23 @@ std::string UnsupportedExtensionText(const std::string& extension) {
 
 ImportResult Import(ImportFormat format, const ImportFile& file) {
     switch (format) {
-    case ImportFormat::Step:
-    case ImportFormat::Iges:
-        return ImportXde(format, file);
     case ImportFormat::BRep:
         return ImportBRep(file);
     case ImportFormat::Stl:
         return ImportStl(file);
+    case ImportFormat::Step:
+    case ImportFormat::Iges:
     case ImportFormat::Gltf:
-    case ImportFormat::Obj:
-        return ImportMeshDocument(format, file);
+    case ImportFormat::Obj: {
+        std::string why;
+        if (const ModuleImportFunction import = SharedReaderOf(format, why)) {
+            return import(format, file);
+        }
+        ImportResult result;
+        result.error =
+            std::string("the ") + FormatName(format) + " reader cannot be loaded (" + why + ")";
+        return result;
+    }
     case ImportFormat::Unknown:
         break;
     }
@@ -67,6 +75,15 @@ ImportResult Import(ImportFormat format, const ImportFile& file) {
 
 bool ModelData_ModelReader::IsSupported(const Base_UTF16String& path) {
     return FormatOfExtension(ExtensionOfPath(Base_FileName::ToPath(path))) != ImportFormat::Unknown;
+}
+
+bool ModelData_ModelReader::PrepareReaderFor(const Base_UTF16String& path) {
+    const ImportFormat format = FormatOfExtension(ExtensionOfPath(Base_FileName::ToPath(path)));
+    if (format == ImportFormat::Unknown) {
+        return false;
+    }
+    std::string why;
+    return ReaderModuleOf(format) == nullptr || SharedReaderOf(format, why) != nullptr;
 }
 
 std::vector<ModelData_ModelReader::SupportedFormat> ModelData_ModelReader::SupportedFormats() {

@@ -5,6 +5,8 @@
 #include "FileNames.hxx"
 #include "WorkerMain.hxx"
 
+#include <velmor/ModelData_ModelReader.hxx>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -126,6 +128,13 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     if (!writer) {
         PrintError(err, error);
         return ExitPluginUnavailable;
+    }
+
+    // The readers of the inputs' formats are loaded here, once: the workers
+    // share them instead of each loading its own. One that cannot be loaded
+    // fails its models in the workers, with the reason.
+    for (const RenderJob& job : plan.jobs) {
+        ModelData_ModelReader::PrepareReaderFor(FrameworkName(job.input));
     }
 
     BatchOptions batch;

@@ -41,6 +41,14 @@ class ModelData_Model;
 /// The file opened is exactly the name's bytes (see Base_FileName); messages
 /// show the name with Base_FileName::ToDisplayText.
 ///
+/// The readers of STEP, IGES, glTF and OBJ files are libraries of their own
+/// beside the core library (libVelmorImportStep, libVelmorImportIges,
+/// libVelmorImportMesh, with OCCT's translators of those formats), loaded by
+/// the first read of such a file and kept until the process ends; BREP and
+/// STL are read by the core library itself. A reader that cannot be loaded
+/// fails the read: "the STEP reader cannot be loaded (<the system's
+/// reason>)".
+///
 /// Threads: any number of readers may run at once on different threads,
 /// each with its own reader object and target model. OCCT's STEP and IGES
 /// translators are not re-entrant, so those reads are serialised inside the
@@ -71,6 +79,13 @@ public:
 
     /// Every format this reader handles, in the order help texts list them.
     static std::vector<SupportedFormat> SupportedFormats();
+
+    /// Loads the reader of path's format now rather than at the first Read
+    /// of such a file: a program that reads in processes it forks calls this
+    /// first, so that they share the loaded reader instead of each loading
+    /// it. False when the format is not supported or its reader cannot be
+    /// loaded (Read then says why).
+    static bool PrepareReaderFor(const Base_UTF16String& path);
 
 private:
     Base_UTF16String myErrorText;
