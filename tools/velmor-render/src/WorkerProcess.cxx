@@ -6,12 +6,47 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMOR_RENDER_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMOR_RENDER_LEAK_CHECK 1
+#endif
+#endif
+#if defined(VELMOR_RENDER_LEAK_CHECK)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmor::render {
+
+namespace {
+/// Ends a worker, never returning into the main process's code. Its jobs
+/// are done and reported: every picture was saved whole, synced and
+/// renamed into place before its result went out, and nothing else the
+/// worker made outlives it. What is left is tearing down what the process
+/// holds (the model's renderer and the pools of the GL, the mesher and
+/// OCCT's allocator, the libraries' static objects), which the system does
+/// at once when the process ends; so, after flushing the C and C++ streams
+/// (the worker's only buffered output), the worker ends with _exit, as a
+/// child of fork usually does, instead of undoing it all piece by piece
+/// (about 10 ms, spent while the main process waits).
+[[noreturn]] void EndWorker(int status) {
+    std::cout.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+#if defined(VELMOR_RENDER_LEAK_CHECK)
+    // The leak check of AddressSanitizer runs at a normal exit only.
+    __lsan_do_leak_check();
+#endif
+    ::_exit(status);
+}
+} // namespace
 
 void FileDescriptorTraits::Close(int fd) noexcept {
     ::close(fd);
@@ -60,9 +95,7 @@ StartWorker(const WorkerBody& body, const std::function<void()>& beforeBody, std
         } catch (...) {
             status = 1;
         }
-        // Ends the worker normally (static objects, open streams), never
-        // returning into the main process's code.
-        std::exit(status);
+        EndWorker(status);
     }
     const int forkError = errno;
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
