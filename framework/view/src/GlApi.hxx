@@ -1,9 +1,87 @@
 #pragma once
 
-// The OSMesa library exports every GL entry point, so prototypes are linked
-// directly instead of being looked up at run time.
+// The GL functions the renderer calls, taken from OSMesa itself
+// (OSMesaGetProcAddress) rather than bound by name when the renderer is
+// loaded: a process may have another GL library loaded before it (a host
+// program's libGL), whose functions of the same names would be called
+// instead and draw nothing.
+#if defined(GL_GLEXT_VERSION) && !defined(GL_GLEXT_PROTOTYPES)
+#error "GlApi.hxx takes the functions' types from GL's prototypes: include it before GL's headers"
+#endif
 #ifndef GL_GLEXT_PROTOTYPES
-#define GL_GLEXT_PROTOTYPES 1
+#define GL_GLEXT_PROTOTYPES 1 // for the functions' types only
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+namespace velmor::internal {
+
+#define VELMOR_GL_FUNCTIONS(X)                                                                     \
+    X(AttachShader)                                                                                \
+    X(BindBuffer)                                                                                  \
+    X(BindFramebuffer)                                                                             \
+    X(BindRenderbuffer)                                                                            \
+    X(BindVertexArray)                                                                             \
+    X(BlendFuncSeparate)                                                                           \
+    X(BlitFramebuffer)                                                                             \
+    X(BufferData)                                                                                  \
+    X(CheckFramebufferStatus)                                                                      \
+    X(Clear)                                                                                       \
+    X(ClearColor)                                                                                  \
+    X(ClearDepth)                                                                                  \
+    X(CompileShader)                                                                               \
+    X(CreateProgram)                                                                               \
+    X(CreateShader)                                                                                \
+    X(DeleteBuffers)                                                                               \
+    X(DeleteFramebuffers)                                                                          \
+    X(DeleteProgram)                                                                               \
+    X(DeleteRenderbuffers)                                                                         \
+    X(DeleteShader)                                                                                \
+    X(DeleteVertexArrays)                                                                          \
+    X(DepthFunc)                                                                                   \
+    X(DepthMask)                                                                                   \
+    X(Disable)                                                                                     \
+    X(DrawArrays)                                                                                  \
+    X(DrawElements)                                                                                \
+    X(Enable)                                                                                      \
+    X(EnableVertexAttribArray)                                                                     \
+    X(FramebufferRenderbuffer)                                                                     \
+    X(GenBuffers)                                                                                  \
+    X(GenFramebuffers)                                                                             \
+    X(GenRenderbuffers)                                                                            \
+    X(GenVertexArrays)                                                                             \
+    X(GetError)                                                                                    \
+    X(GetIntegerv)                                                                                 \
+    X(GetProgramInfoLog)                                                                           \
+    X(GetProgramiv)                                                                                \
+    X(GetShaderInfoLog)                                                                            \
+    X(GetShaderiv)                                                                                 \
+    X(GetUniformLocation)                                                                          \
+    X(LinkProgram)                                                                                 \
+    X(PixelStorei)                                                                                 \
+    X(PolygonOffset)                                                                               \
+    X(ReadPixels)                                                                                  \
+    X(RenderbufferStorage)                                                                         \
+    X(RenderbufferStorageMultisample)                                                              \
+    X(ShaderSource)                                                                                \
+    X(UniformMatrix4fv)                                                                            \
+    X(UseProgram)                                                                                  \
+    X(VertexAttribPointer)                                                                         \
+    X(Viewport)
+
+/// One pointer per GL function the renderer calls: Gl().Clear(...) for
+/// glClear(...).
+struct GlFunctions {
+#define VELMOR_GL_DECLARE(name) decltype(&::gl##name) name = nullptr;
+    VELMOR_GL_FUNCTIONS(VELMOR_GL_DECLARE)
+#undef VELMOR_GL_DECLARE
+};
+
+/// OSMesa's GL functions, looked up by the first call (any thread).
+const GlFunctions& Gl();
+
+/// The name of a GL function OSMesa does not offer ("glBlitFramebuffer"),
+/// or null when it offers them all.
+const char* MissingGlFunction();
+
+} // namespace velmor::internal

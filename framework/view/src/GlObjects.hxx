@@ -43,22 +43,22 @@ private:
 
 namespace gl_release {
 inline void Buffer(GLuint n) {
-    glDeleteBuffers(1, &n);
+    Gl().DeleteBuffers(1, &n);
 }
 inline void VertexArray(GLuint n) {
-    glDeleteVertexArrays(1, &n);
+    Gl().DeleteVertexArrays(1, &n);
 }
 inline void Framebuffer(GLuint n) {
-    glDeleteFramebuffers(1, &n);
+    Gl().DeleteFramebuffers(1, &n);
 }
 inline void Renderbuffer(GLuint n) {
-    glDeleteRenderbuffers(1, &n);
+    Gl().DeleteRenderbuffers(1, &n);
 }
 inline void Shader(GLuint n) {
-    glDeleteShader(n);
+    Gl().DeleteShader(n);
 }
 inline void Program(GLuint n) {
-    glDeleteProgram(n);
+    Gl().DeleteProgram(n);
 }
 } // namespace gl_release
 
@@ -71,22 +71,22 @@ using GlProgram = GlName<gl_release::Program>;
 
 inline GlBuffer MakeBuffer() {
     GLuint n = 0;
-    glGenBuffers(1, &n);
+    Gl().GenBuffers(1, &n);
     return GlBuffer(n);
 }
 inline GlVertexArray MakeVertexArray() {
     GLuint n = 0;
-    glGenVertexArrays(1, &n);
+    Gl().GenVertexArrays(1, &n);
     return GlVertexArray(n);
 }
 inline GlFramebuffer MakeFramebuffer() {
     GLuint n = 0;
-    glGenFramebuffers(1, &n);
+    Gl().GenFramebuffers(1, &n);
     return GlFramebuffer(n);
 }
 inline GlRenderbuffer MakeRenderbuffer() {
     GLuint n = 0;
-    glGenRenderbuffers(1, &n);
+    Gl().GenRenderbuffers(1, &n);
     return GlRenderbuffer(n);
 }
 

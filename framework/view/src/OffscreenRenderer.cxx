@@ -57,30 +57,30 @@ void* Offset(std::size_t bytes) {
 
 void DescribeTriangleLayout() {
     constexpr auto stride = static_cast<GLsizei>(sizeof(ShadedVertex));
-    glEnableVertexAttribArray(AttributePosition);
-    glVertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(ShadedVertex, position)));
-    glEnableVertexAttribArray(AttributeNormal);
-    glVertexAttribPointer(AttributeNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(ShadedVertex, normal)));
-    glEnableVertexAttribArray(AttributeColor);
-    glVertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          Offset(offsetof(ShadedVertex, color)));
+    Gl().EnableVertexAttribArray(AttributePosition);
+    Gl().VertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
+                             Offset(offsetof(ShadedVertex, position)));
+    Gl().EnableVertexAttribArray(AttributeNormal);
+    Gl().VertexAttribPointer(AttributeNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                             Offset(offsetof(ShadedVertex, normal)));
+    Gl().EnableVertexAttribArray(AttributeColor);
+    Gl().VertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             Offset(offsetof(ShadedVertex, color)));
 }
 
 void DescribeLineLayout() {
     constexpr auto stride = static_cast<GLsizei>(sizeof(LineVertex));
-    glEnableVertexAttribArray(AttributePosition);
-    glVertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(AttributeColor);
-    glVertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          Offset(offsetof(LineVertex, color)));
+    Gl().EnableVertexAttribArray(AttributePosition);
+    Gl().VertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
+                             Offset(offsetof(LineVertex, position)));
+    Gl().EnableVertexAttribArray(AttributeColor);
+    Gl().VertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             Offset(offsetof(LineVertex, color)));
 }
 
 template <class T> void UploadArray(GLenum target, const std::vector<T>& data) {
-    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
-                 data.empty() ? nullptr : data.data(), GL_STATIC_DRAW);
+    Gl().BufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
+                    data.empty() ? nullptr : data.data(), GL_STATIC_DRAW);
 }
 
 std::uint8_t ToByte(float component) {
@@ -126,44 +126,48 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error)
     if (!context) {
         return nullptr;
     }
+    if (const char* missing = MissingGlFunction()) {
+        error = std::string("the GL offers no ") + missing;
+        return nullptr;
+    }
     auto gl = std::make_unique<GlState>();
     if (!gl->programs.Build(error)) {
         gl.reset(); // GL names go while the context is still current
         return nullptr;
     }
-    glGetIntegerv(GL_MAX_SAMPLES, &gl->maxSamples);
+    Gl().GetIntegerv(GL_MAX_SAMPLES, &gl->maxSamples);
     GLint maxRenderbuffer = 0;
     GLint maxViewport[2] = {0, 0};
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    Gl().GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    Gl().GetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     gl->maxFrameSide = static_cast<std::uint32_t>(
         std::max(1, std::min({maxRenderbuffer, maxViewport[0], maxViewport[1]})));
     GLint viewportBounds[2] = {0, 0};
-    glGetIntegerv(GL_VIEWPORT_BOUNDS_RANGE, viewportBounds);
+    Gl().GetIntegerv(GL_VIEWPORT_BOUNDS_RANGE, viewportBounds);
     gl->maxViewportSide = static_cast<std::uint32_t>(
         std::max(0, std::min({maxViewport[0], maxViewport[1], -viewportBounds[0]})));
 
     gl->triangleArray = MakeVertexArray();
     gl->triangleVertices = MakeBuffer();
     gl->triangleIndices = MakeBuffer();
-    glBindVertexArray(gl->triangleArray.Get());
-    glBindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->triangleIndices.Get());
+    Gl().BindVertexArray(gl->triangleArray.Get());
+    Gl().BindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
+    Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->triangleIndices.Get());
     DescribeTriangleLayout();
 
     gl->lineArray = MakeVertexArray();
     gl->lineVertices = MakeBuffer();
-    glBindVertexArray(gl->lineArray.Get());
-    glBindBuffer(GL_ARRAY_BUFFER, gl->lineVertices.Get());
+    Gl().BindVertexArray(gl->lineArray.Get());
+    Gl().BindBuffer(GL_ARRAY_BUFFER, gl->lineVertices.Get());
     DescribeLineLayout();
 
     gl->translucentArray = MakeVertexArray();
     gl->translucentIndices = MakeBuffer();
-    glBindVertexArray(gl->translucentArray.Get());
-    glBindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->translucentIndices.Get());
+    Gl().BindVertexArray(gl->translucentArray.Get());
+    Gl().BindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
+    Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->translucentIndices.Get());
     DescribeTriangleLayout();
-    glBindVertexArray(0);
+    Gl().BindVertexArray(0);
 
     return std::unique_ptr<OffscreenRenderer>(
         new OffscreenRenderer(std::move(context), std::move(gl)));
@@ -262,22 +266,22 @@ bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
             myGl->target.BindForDrawing(0, 0, static_cast<GLsizei>(tile.width),
                                         static_cast<GLsizei>(tile.height));
         }
-        glClearColor(std::clamp(settings.background[0], 0.0f, 1.0f) * alpha,
-                     std::clamp(settings.background[1], 0.0f, 1.0f) * alpha,
-                     std::clamp(settings.background[2], 0.0f, 1.0f) * alpha, alpha);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Gl().ClearColor(std::clamp(settings.background[0], 0.0f, 1.0f) * alpha,
+                        std::clamp(settings.background[1], 0.0f, 1.0f) * alpha,
+                        std::clamp(settings.background[2], 0.0f, 1.0f) * alpha, alpha);
+        Gl().ClearDepth(1.0);
+        Gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (drawsList) {
             Draw(*list, camera, aspect,
                  wholeViewport ? Mat4() : TileProjection(tile, settings.width, settings.height));
         }
         ReadTile(tile, layout, pixels);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (layout.format == PixelImage::Format::Rgba) {
         Unpremultiply(layout, settings.background, pixels);
     }
-    if (glGetError() == GL_OUT_OF_MEMORY) {
+    if (Gl().GetError() == GL_OUT_OF_MEMORY) {
         error = "the GL ran out of memory while drawing";
         return false;
     }
@@ -352,14 +356,14 @@ void OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list) {
     if (myGl->uploaded == list) {
         return;
     }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, myGl->triangleVertices.Get());
+    Gl().BindVertexArray(0);
+    Gl().BindBuffer(GL_ARRAY_BUFFER, myGl->triangleVertices.Get());
     UploadArray(GL_ARRAY_BUFFER, list->triangleVertices);
-    glBindBuffer(GL_ARRAY_BUFFER, myGl->lineVertices.Get());
+    Gl().BindBuffer(GL_ARRAY_BUFFER, myGl->lineVertices.Get());
     UploadArray(GL_ARRAY_BUFFER, list->lineVertices);
-    glBindVertexArray(myGl->triangleArray.Get());
+    Gl().BindVertexArray(myGl->triangleArray.Get());
     UploadArray(GL_ELEMENT_ARRAY_BUFFER, list->triangleIndices);
-    glBindVertexArray(0);
+    Gl().BindVertexArray(0);
     myGl->uploaded = list;
     myGl->translucentCenters.clear();
     const std::vector<std::uint32_t>& translucent = list->translucentIndices;
@@ -390,10 +394,11 @@ void OffscreenRenderer::UploadTranslucentFarthestFirst(const RenderList& list,
             indices.push_back(list.translucentIndices[std::size_t(t) * 3 + k]);
         }
     }
-    glBindVertexArray(myGl->translucentArray.Get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                 indices.data(), GL_STREAM_DRAW);
-    glBindVertexArray(0);
+    Gl().BindVertexArray(myGl->translucentArray.Get());
+    Gl().BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                    GL_STREAM_DRAW);
+    Gl().BindVertexArray(0);
 }
 
 void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, double aspect,
@@ -404,53 +409,54 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
     flip.At(1, 1) = -1.0f;
     const Mat4 viewProjection = tileProjection * flip * camera.ViewProjection(list.bounds, aspect);
     const Mat4 view = camera.ViewMatrix();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    Gl().Enable(GL_DEPTH_TEST);
+    Gl().DepthFunc(GL_LEQUAL);
+    Gl().Disable(GL_CULL_FACE);
+    Gl().Disable(GL_BLEND);
 
     if (!list.triangleIndices.empty()) {
         // Pushed back a little so edges on the faces win the depth test.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.0f, 1.0f);
-        glUseProgram(myGl->programs.shaded.Get());
-        glUniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
-                           viewProjection.m.data());
-        glUniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
-        glBindVertexArray(myGl->triangleArray.Get());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.triangleIndices.size()),
-                       GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        Gl().Enable(GL_POLYGON_OFFSET_FILL);
+        Gl().PolygonOffset(1.0f, 1.0f);
+        Gl().UseProgram(myGl->programs.shaded.Get());
+        Gl().UniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
+                              viewProjection.m.data());
+        Gl().UniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
+        Gl().BindVertexArray(myGl->triangleArray.Get());
+        Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.triangleIndices.size()),
+                          GL_UNSIGNED_INT, nullptr);
+        Gl().Disable(GL_POLYGON_OFFSET_FILL);
     }
     if (!list.lineVertices.empty()) {
-        glUseProgram(myGl->programs.lines.Get());
-        glUniformMatrix4fv(myGl->programs.linesViewProjection, 1, GL_FALSE,
-                           viewProjection.m.data());
-        glBindVertexArray(myGl->lineArray.Get());
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lineVertices.size()));
+        Gl().UseProgram(myGl->programs.lines.Get());
+        Gl().UniformMatrix4fv(myGl->programs.linesViewProjection, 1, GL_FALSE,
+                              viewProjection.m.data());
+        Gl().BindVertexArray(myGl->lineArray.Get());
+        Gl().DrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lineVertices.size()));
     }
     if (!list.translucentIndices.empty()) {
         // Blended over everything opaque, farthest first, without hiding
         // one another; the picture stays premultiplied.
         UploadTranslucentFarthestFirst(list, camera.Direction());
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.0f, 1.0f);
-        glUseProgram(myGl->programs.shaded.Get());
-        glUniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
-                           viewProjection.m.data());
-        glUniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
-        glBindVertexArray(myGl->translucentArray.Get());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.translucentIndices.size()),
-                       GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        Gl().Enable(GL_BLEND);
+        Gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                               GL_ONE_MINUS_SRC_ALPHA);
+        Gl().DepthMask(GL_FALSE);
+        Gl().Enable(GL_POLYGON_OFFSET_FILL);
+        Gl().PolygonOffset(1.0f, 1.0f);
+        Gl().UseProgram(myGl->programs.shaded.Get());
+        Gl().UniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
+                              viewProjection.m.data());
+        Gl().UniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
+        Gl().BindVertexArray(myGl->translucentArray.Get());
+        Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.translucentIndices.size()),
+                          GL_UNSIGNED_INT, nullptr);
+        Gl().Disable(GL_POLYGON_OFFSET_FILL);
+        Gl().DepthMask(GL_TRUE);
+        Gl().Disable(GL_BLEND);
     }
-    glBindVertexArray(0);
-    glUseProgram(0);
+    Gl().BindVertexArray(0);
+    Gl().UseProgram(0);
 }
 
 void OffscreenRenderer::ReadTile(const FrameTile& tile, const PixelLayout& layout,
@@ -459,13 +465,13 @@ void OffscreenRenderer::ReadTile(const FrameTile& tile, const PixelLayout& layou
     const bool rgb = layout.format == PixelImage::Format::Rgb;
     // The tile's rows land in the picture's rows: same alignment, the whole
     // picture's row length.
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(layout.width));
-    glReadPixels(0, 0, static_cast<GLsizei>(tile.width), static_cast<GLsizei>(tile.height),
-                 rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels + static_cast<std::size_t>(tile.y) * layout.rowBytes +
-                     static_cast<std::size_t>(tile.x) * (rgb ? 3u : 4u));
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    Gl().PixelStorei(GL_PACK_ALIGNMENT, 4);
+    Gl().PixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(layout.width));
+    Gl().ReadPixels(0, 0, static_cast<GLsizei>(tile.width), static_cast<GLsizei>(tile.height),
+                    rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + static_cast<std::size_t>(tile.y) * layout.rowBytes +
+                        static_cast<std::size_t>(tile.x) * (rgb ? 3u : 4u));
+    Gl().PixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
 } // namespace velmor::internal

@@ -1,7 +1,5 @@
 #include "OsMesaContext.hxx"
 
-#include "GlApi.hxx"
-
 namespace velmor::internal {
 
 std::unique_ptr<OsMesaContext> OsMesaContext::Create(std::string& error) {

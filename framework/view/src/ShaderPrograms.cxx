@@ -55,14 +55,14 @@ void main() { fragColor = vec4(vColor.rgb, 1.0); }
 )";
 
 GlShader Compile(GLenum kind, const char* source, std::string& error) {
-    GlShader shader(glCreateShader(kind));
-    glShaderSource(shader.Get(), 1, &source, nullptr);
-    glCompileShader(shader.Get());
+    GlShader shader(Gl().CreateShader(kind));
+    Gl().ShaderSource(shader.Get(), 1, &source, nullptr);
+    Gl().CompileShader(shader.Get());
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
+    Gl().GetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
         char log[1024] = {};
-        glGetShaderInfoLog(shader.Get(), sizeof log, nullptr, log);
+        Gl().GetShaderInfoLog(shader.Get(), sizeof log, nullptr, log);
         error = std::string("shader compilation failed: ") + log;
         return GlShader();
     }
@@ -75,15 +75,15 @@ GlProgram Link(const char* vertexSource, const char* fragmentSource, std::string
     if (!vertex || !fragment) {
         return GlProgram();
     }
-    GlProgram program(glCreateProgram());
-    glAttachShader(program.Get(), vertex.Get());
-    glAttachShader(program.Get(), fragment.Get());
-    glLinkProgram(program.Get());
+    GlProgram program(Gl().CreateProgram());
+    Gl().AttachShader(program.Get(), vertex.Get());
+    Gl().AttachShader(program.Get(), fragment.Get());
+    Gl().LinkProgram(program.Get());
     GLint ok = GL_FALSE;
-    glGetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
+    Gl().GetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         char log[1024] = {};
-        glGetProgramInfoLog(program.Get(), sizeof log, nullptr, log);
+        Gl().GetProgramInfoLog(program.Get(), sizeof log, nullptr, log);
         error = std::string("shader linking failed: ") + log;
         return GlProgram();
     }
@@ -98,9 +98,9 @@ bool ShaderPrograms::Build(std::string& error) {
     if (!shaded || !lines) {
         return false;
     }
-    shadedViewProjection = glGetUniformLocation(shaded.Get(), "uViewProjection");
-    shadedView = glGetUniformLocation(shaded.Get(), "uView");
-    linesViewProjection = glGetUniformLocation(lines.Get(), "uViewProjection");
+    shadedViewProjection = Gl().GetUniformLocation(shaded.Get(), "uViewProjection");
+    shadedView = Gl().GetUniformLocation(shaded.Get(), "uView");
+    linesViewProjection = Gl().GetUniformLocation(lines.Get(), "uViewProjection");
     return true;
 }
 
