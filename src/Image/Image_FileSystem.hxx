@@ -21,8 +21,8 @@ using Image_NativeFile = int; // file descriptor
 #endif
 
 struct Image_NativeFileTraits {
-    static Image_NativeFile empty() noexcept;
-    static void close(Image_NativeFile file) noexcept;
+    static Image_NativeFile Empty() noexcept;
+    static void Close(Image_NativeFile file) noexcept;
 };
 
 /// A file the save opened for writing; closed when the owner goes.

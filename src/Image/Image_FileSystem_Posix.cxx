@@ -34,11 +34,11 @@ std::error_code WriteAll(int descriptor, const char* data, std::size_t size) {
 
 } // namespace
 
-Image_NativeFile Image_NativeFileTraits::empty() noexcept {
+Image_NativeFile Image_NativeFileTraits::Empty() noexcept {
     return -1;
 }
 
-void Image_NativeFileTraits::close(Image_NativeFile file) noexcept {
+void Image_NativeFileTraits::Close(Image_NativeFile file) noexcept {
     ::close(file);
 }
 
@@ -52,7 +52,7 @@ Image_FileHandle CreateNew(const std::filesystem::path& path, std::error_code& e
 }
 
 std::error_code FlushToDisk(const Image_FileHandle& file) {
-    while (::fsync(file.get()) != 0) {
+    while (::fsync(file.Get()) != 0) {
         if (errno != EINTR) {
             return LastError();
         }
@@ -61,13 +61,13 @@ std::error_code FlushToDisk(const Image_FileHandle& file) {
 }
 
 std::error_code ProbeWrite(const Image_FileHandle& file) {
-    if (::lseek(file.get(), 0, SEEK_END) < 0) {
+    if (::lseek(file.Get(), 0, SEEK_END) < 0) {
         return LastError();
     }
     static constexpr std::size_t theBlock = 64 * 1024;
     const char zeros[theBlock] = {};
     for (int i = 0; i < 16; ++i) {
-        if (const std::error_code error = WriteAll(file.get(), zeros, theBlock)) {
+        if (const std::error_code error = WriteAll(file.Get(), zeros, theBlock)) {
             return error;
         }
     }
@@ -93,12 +93,12 @@ void CopyAccess(const std::filesystem::path& original, const Image_FileHandle& f
         return;
     }
     // The owner first: changing it may clear the set-id bits the mode restores.
-    if (::fchown(file.get(), status.st_uid, status.st_gid) != 0) {
+    if (::fchown(file.Get(), status.st_uid, status.st_gid) != 0) {
         // Not the owner's to give away: keep ours, but still try the group.
         [[maybe_unused]] const int ignored =
-            ::fchown(file.get(), static_cast<uid_t>(-1), status.st_gid);
+            ::fchown(file.Get(), static_cast<uid_t>(-1), status.st_gid);
     }
-    ::fchmod(file.get(), status.st_mode & 07777);
+    ::fchmod(file.Get(), status.st_mode & 07777);
 }
 
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -113,7 +113,7 @@ std::error_code MoveOver(const std::filesystem::path& from, const std::filesyste
     }
     const Image_FileHandle directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory) {
-        ::fsync(directory.get());
+        ::fsync(directory.Get());
     }
     return std::error_code();
 }

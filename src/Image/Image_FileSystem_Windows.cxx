@@ -13,11 +13,11 @@ std::error_code LastError() {
 
 } // namespace
 
-Image_NativeFile Image_NativeFileTraits::empty() noexcept {
+Image_NativeFile Image_NativeFileTraits::Empty() noexcept {
     return INVALID_HANDLE_VALUE;
 }
 
-void Image_NativeFileTraits::close(Image_NativeFile file) noexcept {
+void Image_NativeFileTraits::Close(Image_NativeFile file) noexcept {
     ::CloseHandle(file);
 }
 
@@ -41,11 +41,11 @@ Image_FileHandle CreateNew(const std::filesystem::path& path, std::error_code& e
 }
 
 std::error_code FlushToDisk(const Image_FileHandle& file) {
-    return ::FlushFileBuffers(file.get()) ? std::error_code() : LastError();
+    return ::FlushFileBuffers(file.Get()) ? std::error_code() : LastError();
 }
 
 std::error_code ProbeWrite(const Image_FileHandle& file) {
-    if (::SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+    if (::SetFilePointer(file.Get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
         ::GetLastError() != NO_ERROR) {
         return LastError();
     }
@@ -53,7 +53,7 @@ std::error_code ProbeWrite(const Image_FileHandle& file) {
     const char zeros[theBlock] = {};
     for (int i = 0; i < 16; ++i) {
         DWORD written = 0;
-        if (!::WriteFile(file.get(), zeros, theBlock, &written, nullptr)) {
+        if (!::WriteFile(file.Get(), zeros, theBlock, &written, nullptr)) {
             return LastError();
         }
         if (written != theBlock) {

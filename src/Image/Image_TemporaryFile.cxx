@@ -58,7 +58,7 @@ Image_TemporaryFile::Image_TemporaryFile(const std::filesystem::path& target,
 }
 
 Image_TemporaryFile::~Image_TemporaryFile() {
-    myFile.reset();
+    myFile.Reset();
     if (!myPath.empty()) {
         std::error_code ignored;
         std::filesystem::remove(myPath, ignored);
@@ -67,7 +67,7 @@ Image_TemporaryFile::~Image_TemporaryFile() {
 
 std::error_code Image_TemporaryFile::MoveOver(const std::filesystem::path& target) {
     // Closed first: some systems refuse to rename a file that is open.
-    myFile.reset();
+    myFile.Reset();
     const std::error_code error = Image_FileSystem::MoveOver(myPath, target);
     if (!error) {
         myPath.clear();

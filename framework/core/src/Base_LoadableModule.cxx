@@ -34,7 +34,7 @@ std::string SystemText(DWORD error) {
 }
 } // namespace
 
-void Base_LoadableModule::LibraryTraits::close(void* library) noexcept {
+void Base_LoadableModule::LibraryTraits::Close(void* library) noexcept {
     FreeLibrary(static_cast<HMODULE>(library));
 }
 
@@ -64,13 +64,13 @@ std::filesystem::path Base_LoadableModule::BesideLibraryOf(const void* address,
 
 void* Base_LoadableModule::Symbol(const char* name) const {
     return myLibrary ? reinterpret_cast<void*>(
-                           GetProcAddress(static_cast<HMODULE>(myLibrary.get()), name))
+                           GetProcAddress(static_cast<HMODULE>(myLibrary.Get()), name))
                      : nullptr;
 }
 
 #else
 
-void Base_LoadableModule::LibraryTraits::close(void* library) noexcept {
+void Base_LoadableModule::LibraryTraits::Close(void* library) noexcept {
     ::dlclose(library);
 }
 
@@ -97,7 +97,7 @@ std::filesystem::path Base_LoadableModule::BesideLibraryOf(const void* address,
 }
 
 void* Base_LoadableModule::Symbol(const char* name) const {
-    return myLibrary ? ::dlsym(myLibrary.get(), name) : nullptr;
+    return myLibrary ? ::dlsym(myLibrary.Get(), name) : nullptr;
 }
 
 #endif

@@ -23,14 +23,14 @@ bool HasEscapedBytes(const Base_UTF16String& text) {
 
 #if defined(_WIN32)
 
-void FileDescriptorTraits::close(int) noexcept {}
+void FileDescriptorTraits::Close(int) noexcept {}
 
 OcctFileName::OcctFileName(const Base_UTF16String& name)
     : myName(Base_FileName::ToOcctPath(name)) {}
 
 #else
 
-void FileDescriptorTraits::close(int fd) noexcept {
+void FileDescriptorTraits::Close(int fd) noexcept {
     ::close(fd);
 }
 
@@ -42,15 +42,15 @@ OcctFileName::OcctFileName(const Base_UTF16String& name) : myName(Base_FileName:
     const std::filesystem::path leaf = path.filename();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     if (!HasEscapedBytes(Base_FileName::FromPath(leaf))) {
-        myDescriptor.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        myDescriptor.Reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (myDescriptor) {
-            myName = "/proc/self/fd/" + std::to_string(myDescriptor.get()) + "/" + leaf.native();
+            myName = "/proc/self/fd/" + std::to_string(myDescriptor.Get()) + "/" + leaf.native();
             return;
         }
     }
-    myDescriptor.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    myDescriptor.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (myDescriptor) {
-        myName = "/proc/self/fd/" + std::to_string(myDescriptor.get());
+        myName = "/proc/self/fd/" + std::to_string(myDescriptor.Get());
     }
 }
 

@@ -2,7 +2,7 @@
 #ifndef VELMOR_IMPORT_OCCTFILENAME_HXX
 #define VELMOR_IMPORT_OCCTFILENAME_HXX
 
-#include "UniqueOwner.hxx"
+#include <velmor/Base_UniqueOwner.hxx>
 
 #include <velmor/Base_UTF16String.hxx>
 
@@ -11,10 +11,10 @@
 namespace velmor::internal {
 
 struct FileDescriptorTraits {
-    static int empty() noexcept { return -1; }
-    static void close(int fd) noexcept;
+    static int Empty() noexcept { return -1; }
+    static void Close(int fd) noexcept;
 };
-using UniqueFileDescriptor = UniqueOwner<int, FileDescriptorTraits>;
+using UniqueFileDescriptor = Base_UniqueOwner<int, FileDescriptorTraits>;
 
 /// OCCT's readers take char* names as UTF-8 and garble other bytes, so a
 /// Linux name that is not UTF-8 would open another file or none. Such a name

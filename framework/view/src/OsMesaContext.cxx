@@ -35,16 +35,16 @@ std::unique_ptr<OsMesaContext> OsMesaContext::Create(std::string& error) {
 OsMesaContext::~OsMesaContext() {
     // A context being destroyed must not stay current on this thread; the
     // owner destroys it afterwards.
-    if (OSMesaGetCurrentContext() == myContext.get()) {
+    if (OSMesaGetCurrentContext() == myContext.Get()) {
         OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
     }
 }
 
 bool OsMesaContext::MakeCurrent() {
-    if (OSMesaGetCurrentContext() == myContext.get()) {
+    if (OSMesaGetCurrentContext() == myContext.Get()) {
         return true;
     }
-    if (OSMesaMakeCurrent(myContext.get(), myDefaultBuffer.data(), GL_UNSIGNED_BYTE, 1, 1) !=
+    if (OSMesaMakeCurrent(myContext.Get(), myDefaultBuffer.data(), GL_UNSIGNED_BYTE, 1, 1) !=
         GL_TRUE) {
         return false;
     }
@@ -56,7 +56,7 @@ bool OsMesaContext::Release() {
     if (IsBoundElsewhere()) {
         return false;
     }
-    if (OSMesaGetCurrentContext() == myContext.get()) {
+    if (OSMesaGetCurrentContext() == myContext.Get()) {
         OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
     }
     myBoundThread = std::thread::id();

@@ -37,8 +37,8 @@ public:
 
 private:
     struct ContextTraits {
-        static OSMesaContext empty() noexcept { return nullptr; }
-        static void close(OSMesaContext context) noexcept { OSMesaDestroyContext(context); }
+        static OSMesaContext Empty() noexcept { return nullptr; }
+        static void Close(OSMesaContext context) noexcept { OSMesaDestroyContext(context); }
     };
     /// Owns an OSMesa context from its creation, so no path can lose one.
     using ContextOwner = Base_UniqueOwner<OSMesaContext, ContextTraits>;

@@ -4,7 +4,7 @@
 #ifndef VELMOR_RENDER_IMAGEPLUGIN_HXX
 #define VELMOR_RENDER_IMAGEPLUGIN_HXX
 
-#include "UniqueOwner.hxx"
+#include <velmor/Base_UniqueOwner.hxx>
 
 #include <velmor/Base_ConverterExportedFactory.hxx>
 #include <velmor/ModelData_Color.hxx>
@@ -30,7 +30,7 @@ struct LoadedLibraryTraits {
     static void Close(void* library) noexcept;
 };
 /// A library loaded with dlopen.
-using LoadedLibrary = UniqueOwner<void*, LoadedLibraryTraits>;
+using LoadedLibrary = velmor::internal::Base_UniqueOwner<void*, LoadedLibraryTraits>;
 
 /// Owns the converter factory (and the library it came from, when loaded).
 /// The factory goes before the library; writers must not outlive this object.

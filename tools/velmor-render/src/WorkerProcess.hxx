@@ -2,8 +2,9 @@
 #ifndef VELMOR_RENDER_WORKERPROCESS_HXX
 #define VELMOR_RENDER_WORKERPROCESS_HXX
 
-#include "UniqueOwner.hxx"
 #include "WorkerProtocol.hxx"
+
+#include <velmor/Base_UniqueOwner.hxx>
 
 #include <functional>
 #include <optional>
@@ -18,7 +19,7 @@ struct FileDescriptorTraits {
     static int Empty() noexcept { return -1; }
     static void Close(int fd) noexcept;
 };
-using FileDescriptor = UniqueOwner<int, FileDescriptorTraits>;
+using FileDescriptor = velmor::internal::Base_UniqueOwner<int, FileDescriptorTraits>;
 
 /// A child process that is ended (SIGTERM, which lets a save finish) and
 /// reaped when its owner goes without having waited for it.
@@ -26,7 +27,7 @@ struct ChildProcessTraits {
     static pid_t Empty() noexcept { return -1; }
     static void Close(pid_t pid) noexcept;
 };
-using ChildProcess = UniqueOwner<pid_t, ChildProcessTraits>;
+using ChildProcess = velmor::internal::Base_UniqueOwner<pid_t, ChildProcessTraits>;
 
 /// What a worker process runs: jobs come on jobFd, reports go to resultFd;
 /// returns the process's exit status.

@@ -34,8 +34,8 @@ public:
 
 private:
     struct LibraryTraits {
-        static void* empty() noexcept { return nullptr; }
-        static void close(void* library) noexcept;
+        static void* Empty() noexcept { return nullptr; }
+        static void Close(void* library) noexcept;
     };
     using Library = Base_UniqueOwner<void*, LibraryTraits>;
 

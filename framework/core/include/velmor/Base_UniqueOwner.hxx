@@ -1,6 +1,6 @@
-// One owner type per kind of system resource (file descriptors, GL contexts,
-// temporary files). Traits name the empty value and the release call; no
-// code path releases a handle by hand.
+// One owner type per kind of system resource (file descriptors, loaded
+// libraries, GL contexts, child processes). Traits name the empty value and
+// the release call; no code path releases a handle by hand.
 #ifndef VELMOR_BASE_UNIQUEOWNER_HXX
 #define VELMOR_BASE_UNIQUEOWNER_HXX
 
@@ -9,38 +9,38 @@
 namespace velmor {
 namespace internal {
 
-/// Traits: `static Handle empty()` and `static void close(Handle)`.
+/// Traits: `static Handle Empty()` and `static void Close(Handle)`.
 template <typename Handle, typename Traits> class Base_UniqueOwner {
 public:
-    Base_UniqueOwner() noexcept : handle_(Traits::empty()) {}
-    explicit Base_UniqueOwner(Handle handle) noexcept : handle_(handle) {}
-    ~Base_UniqueOwner() { reset(); }
+    Base_UniqueOwner() noexcept : myHandle(Traits::Empty()) {}
+    explicit Base_UniqueOwner(Handle handle) noexcept : myHandle(handle) {}
+    ~Base_UniqueOwner() { Reset(); }
 
-    Base_UniqueOwner(Base_UniqueOwner&& other) noexcept : handle_(other.release()) {}
+    Base_UniqueOwner(Base_UniqueOwner&& other) noexcept : myHandle(other.Release()) {}
     Base_UniqueOwner& operator=(Base_UniqueOwner&& other) noexcept {
         if (this != &other) {
-            reset(other.release());
+            Reset(other.Release());
         }
         return *this;
     }
     Base_UniqueOwner(const Base_UniqueOwner&) = delete;
     Base_UniqueOwner& operator=(const Base_UniqueOwner&) = delete;
 
-    Handle get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != Traits::empty(); }
+    Handle Get() const noexcept { return myHandle; }
+    explicit operator bool() const noexcept { return myHandle != Traits::Empty(); }
 
     /// Gives up ownership without releasing.
-    Handle release() noexcept { return std::exchange(handle_, Traits::empty()); }
+    Handle Release() noexcept { return std::exchange(myHandle, Traits::Empty()); }
 
-    void reset(Handle handle = Traits::empty()) noexcept {
-        Handle old = std::exchange(handle_, handle);
-        if (old != Traits::empty()) {
-            Traits::close(old);
+    void Reset(Handle handle = Traits::Empty()) noexcept {
+        const Handle old = std::exchange(myHandle, handle);
+        if (old != Traits::Empty()) {
+            Traits::Close(old);
         }
     }
 
 private:
-    Handle handle_;
+    Handle myHandle;
 };
 
 } // namespace internal
