@@ -1,5 +1,7 @@
 #include "ModelGeometry.hxx"
 
+#include "AppearanceColors.hxx"
+
 #include <velmor/ModelAlgo_BRepMesherParameters.hxx>
 #include <velmor/ModelData_BRepRepresentation.hxx>
 
@@ -29,28 +31,6 @@
 namespace velmor::internal {
 
 namespace {
-
-RgbaColor ToRgba(const ModelData_Color& color) {
-    return {color.R(), color.G(), color.B(), color.A()};
-}
-
-void Override(InheritedColors& colors, const ModelData_Appearance& appearance) {
-    if (appearance.HasSurfaceColor()) {
-        colors.surface = ToRgba(appearance.SurfaceColor());
-    }
-    if (appearance.HasCurveColor()) {
-        colors.curve = ToRgba(appearance.CurveColor());
-    }
-}
-
-void Override(InheritedColors& colors, const InheritedColors& over) {
-    if (over.surface) {
-        colors.surface = over.surface;
-    }
-    if (over.curve) {
-        colors.curve = over.curve;
-    }
-}
 
 /// The own colours of bodies and sub-shapes of a B-rep representation.
 class SubshapeColors : public ModelData_BRepRepresentation::AppearanceVisitor {

@@ -1,5 +1,7 @@
 #include "ModelGeometry.hxx"
 
+#include "AppearanceColors.hxx"
+
 #include <velmor/ModelData_DrawingSheet.hxx>
 #include <velmor/ModelData_PMIGraphicalElement.hxx>
 #include <velmor/ModelData_PolyRepresentation.hxx>
@@ -10,10 +12,6 @@ namespace {
 
 template <class XYZ> std::array<float, 3> ToFloat(const XYZ& p) {
     return {static_cast<float>(p.X()), static_cast<float>(p.Y()), static_cast<float>(p.Z())};
-}
-
-RgbaColor ToRgba(const ModelData_Color& color) {
-    return {color.R(), color.G(), color.B(), color.A()};
 }
 
 /// Drawing colours: the paper, and what is drawn on it.

@@ -401,6 +401,20 @@ void OffscreenRenderer::UploadTranslucentFarthestFirst(const RenderList& list,
     Gl().BindVertexArray(0);
 }
 
+void OffscreenRenderer::DrawShaded(unsigned int vertexArray, std::size_t indexCount,
+                                   const Mat4& viewProjection, const Mat4& view) {
+    // Pushed back a little so edges on the faces win the depth test.
+    Gl().Enable(GL_POLYGON_OFFSET_FILL);
+    Gl().PolygonOffset(1.0f, 1.0f);
+    Gl().UseProgram(myGl->programs.shaded.Get());
+    Gl().UniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
+                          viewProjection.m.data());
+    Gl().UniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
+    Gl().BindVertexArray(vertexArray);
+    Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    Gl().Disable(GL_POLYGON_OFFSET_FILL);
+}
+
 void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, double aspect,
                              const Mat4& tileProjection) {
     // Drawn upside down: GL reads rows from the bottom, so the picture then
@@ -415,17 +429,7 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
     Gl().Disable(GL_BLEND);
 
     if (!list.triangleIndices.empty()) {
-        // Pushed back a little so edges on the faces win the depth test.
-        Gl().Enable(GL_POLYGON_OFFSET_FILL);
-        Gl().PolygonOffset(1.0f, 1.0f);
-        Gl().UseProgram(myGl->programs.shaded.Get());
-        Gl().UniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
-                              viewProjection.m.data());
-        Gl().UniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
-        Gl().BindVertexArray(myGl->triangleArray.Get());
-        Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.triangleIndices.size()),
-                          GL_UNSIGNED_INT, nullptr);
-        Gl().Disable(GL_POLYGON_OFFSET_FILL);
+        DrawShaded(myGl->triangleArray.Get(), list.triangleIndices.size(), viewProjection, view);
     }
     if (!list.lineVertices.empty()) {
         Gl().UseProgram(myGl->programs.lines.Get());
@@ -442,16 +446,8 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
         Gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                GL_ONE_MINUS_SRC_ALPHA);
         Gl().DepthMask(GL_FALSE);
-        Gl().Enable(GL_POLYGON_OFFSET_FILL);
-        Gl().PolygonOffset(1.0f, 1.0f);
-        Gl().UseProgram(myGl->programs.shaded.Get());
-        Gl().UniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
-                              viewProjection.m.data());
-        Gl().UniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
-        Gl().BindVertexArray(myGl->translucentArray.Get());
-        Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.translucentIndices.size()),
-                          GL_UNSIGNED_INT, nullptr);
-        Gl().Disable(GL_POLYGON_OFFSET_FILL);
+        DrawShaded(myGl->translucentArray.Get(), list.translucentIndices.size(), viewProjection,
+                   view);
         Gl().DepthMask(GL_TRUE);
         Gl().Disable(GL_BLEND);
     }

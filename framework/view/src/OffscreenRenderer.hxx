@@ -3,6 +3,7 @@
 #include "FrameRenderer.hxx"
 #include "FrameTiles.hxx"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ private:
     void UploadTranslucentFarthestFirst(const RenderList& list, const Vec3& viewDirection);
     void Draw(const RenderList& list, const CameraModel& camera, double aspect,
               const Mat4& tileProjection);
+    /// Lit triangles of a GL vertex array, behind the edges drawn on them.
+    void DrawShaded(unsigned int vertexArray, std::size_t indexCount, const Mat4& viewProjection,
+                    const Mat4& view);
     /// Prepares the frame target for tiles of at most the given size,
     /// halving it while the GL cannot allocate one; false with the reason.
     bool PrepareTiles(const FrameSettings& settings, int samples, std::uint32_t& tileSize,

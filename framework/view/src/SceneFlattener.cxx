@@ -1,5 +1,6 @@
 #include "SceneFlattener.hxx"
 
+#include "AppearanceColors.hxx"
 #include "ModelPrs_SceneNodeImpl.hxx"
 #include "RenderListBuilder.hxx"
 
@@ -27,28 +28,6 @@ struct PendingNode {
     /// override that element's own colours.
     InheritedColors instanceColors;
 };
-
-RgbaColor ToRgba(const ModelData_Color& color) {
-    return {color.R(), color.G(), color.B(), color.A()};
-}
-
-void Override(InheritedColors& colors, const ModelData_Appearance& appearance) {
-    if (appearance.HasSurfaceColor()) {
-        colors.surface = ToRgba(appearance.SurfaceColor());
-    }
-    if (appearance.HasCurveColor()) {
-        colors.curve = ToRgba(appearance.CurveColor());
-    }
-}
-
-void Override(InheritedColors& colors, const InheritedColors& over) {
-    if (over.surface) {
-        colors.surface = over.surface;
-    }
-    if (over.curve) {
-        colors.curve = over.curve;
-    }
-}
 
 /// The colours below the node, as OCCT's own presentation resolves styles:
 /// an element's colour overrides its parents', an instance's colour
