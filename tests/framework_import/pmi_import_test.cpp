@@ -130,6 +130,18 @@ TEST(PmiImport, TessellatedOutlinesOfACalloutBecomePolylines) {
     }
 }
 
+/// Reads content written to path (removed again) and what the logger got.
+void ReadStepText(const fs::path& path, const std::string& content, ModelData_Model& model,
+                  std::vector<Base_LoggerRecord>& records) {
+    std::ofstream(path, std::ios::binary) << content;
+    ModelData_ModelReader reader;
+    Base_LoggerCapture capture;
+    const bool read = reader.Read(Base_UTF16String(path.string()), model);
+    records = capture.Records();
+    fs::remove(path);
+    ASSERT_TRUE(read) << reader.ErrorText().ToUTF8();
+}
+
 struct BadItemRow {
     const char* name;
     std::string content;
@@ -183,15 +195,9 @@ class PmiBadItem : public ::testing::TestWithParam<BadItemRow> {};
 TEST_P(PmiBadItem, IsSkippedWithOneWarningAndTheModelStillImports) {
     const fs::path path = fs::temp_directory_path() / ("velmor-pmi-" + std::to_string(::getpid()) +
                                                        "-" + GetParam().name + ".step");
-    std::ofstream(path, std::ios::binary) << GetParam().content;
     ModelData_Model model;
-    ModelData_ModelReader reader;
-    Base_LoggerCapture capture;
-    const bool read = reader.Read(Base_UTF16String(path.string()), model);
-    const std::vector<Base_LoggerRecord> records = capture.Records();
-    fs::remove(path);
-
-    ASSERT_TRUE(read) << reader.ErrorText().ToUTF8();
+    std::vector<Base_LoggerRecord> records;
+    ASSERT_NO_FATAL_FAILURE(ReadStepText(path, GetParam().content, model, records));
     ASSERT_EQ(model.NumberOfRoots(), 1u);
     EXPECT_FALSE(ModelData_Part::Cast(model.Roots().front()).BRepRepresentation().IsNull());
     ASSERT_EQ(records.size(), 1u);
@@ -217,15 +223,9 @@ TEST(PmiImport, AViewLeftWithNothingIsSkippedWithOneWarning) {
                     "#400 = DRAUGHTING_MODEL('Front view',(#401),#165);");
     const fs::path path =
         fs::temp_directory_path() / ("velmor-pmi-empty-" + std::to_string(::getpid()) + ".step");
-    std::ofstream(path, std::ios::binary) << content;
     ModelData_Model model;
-    ModelData_ModelReader reader;
-    Base_LoggerCapture capture;
-    const bool read = reader.Read(Base_UTF16String(path.string()), model);
-    const std::vector<Base_LoggerRecord> records = capture.Records();
-    fs::remove(path);
-
-    ASSERT_TRUE(read) << reader.ErrorText().ToUTF8();
+    std::vector<Base_LoggerRecord> records;
+    ASSERT_NO_FATAL_FAILURE(ReadStepText(path, content, model, records));
     ASSERT_EQ(model.NumberOfRoots(), 1u);
     EXPECT_TRUE(model.Roots().front().PMI().IsNull());
     ASSERT_EQ(records.size(), 1u);
