@@ -36,7 +36,8 @@ TEST_P(StopSignalTest, EndsCleanly) {
     ScratchFolder folder;
     const std::string model = row.point == Point::Rendering ? "hang" : "slowsave";
     fs::copy_file(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep", folder.Path() / (model + ".brep"));
-    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "later.step");
+    // No larger than the stopped model, so that it is handed out after it.
+    fs::copy_file(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep", folder.Path() / "later.brep");
     const fs::path picture = folder.Path() / (model + ".png");
     ASSERT_TRUE(WriteOldPicture(picture));
     const std::string oldPicture = ReadBytes(picture);
@@ -44,7 +45,7 @@ TEST_P(StopSignalTest, EndsCleanly) {
     std::vector<std::string> args = {
         model + ".brep", "-W", "8", "-H", "8", "-b", "#00ff00", "--plugin", FAKE_IMAGE_PLUGIN};
     if (row.batch) {
-        args.insert(args.end(), {"later.step", "--jobs", "1"});
+        args.insert(args.end(), {"later.brep", "--jobs", "1"});
     }
     ToolProcess tool(folder.Path(), args, {}, row.toGroup);
     const fs::path marker =
@@ -67,7 +68,7 @@ TEST_P(StopSignalTest, EndsCleanly) {
         EXPECT_EQ(saved.At(7, 7).g, 255);
     }
     EXPECT_FALSE(fs::exists(folder.Path() / "later.png")) << "the run went on after the signal";
-    std::vector<std::string> expected = {"later.step", model + ".brep", model + ".png",
+    std::vector<std::string> expected = {"later.brep", model + ".brep", model + ".png",
                                          marker.filename().string()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Names(), expected) << "something was left behind";

@@ -1,6 +1,8 @@
 // The pieces of the tool that need no process: colour and number texts,
-// output names, the output folder check and the workers' reports.
+// output names, the output folder check, the batch's dispatch order and
+// the workers' reports.
 #include "ColorText.hxx"
+#include "DispatchOrder.hxx"
 #include "NumberText.hxx"
 #include "OutputPlan.hxx"
 #include "RenderCommand.hxx"
@@ -149,6 +151,39 @@ TEST(NumberText, Seconds) {
             EXPECT_DOUBLE_EQ(*seconds, *row.value);
         }
     }
+}
+
+TEST(DispatchOrder, LargestInputsGoFirstAndTiesKeepInputOrder) {
+    const struct {
+        std::vector<std::uintmax_t> sizes;
+        std::vector<std::size_t> order;
+    } rows[] = {
+        {{}, {}},
+        {{5}, {0}},
+        {{1, 9, 4}, {1, 2, 0}},
+        {{3, 3, 7, 3}, {2, 0, 1, 3}},
+        {{0, 2, 0, 2}, {1, 3, 0, 2}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LargestFirst(row.sizes), row.order);
+    }
+}
+
+TEST(DispatchOrder, FilesAreWeighedByTheirBytesAndMissingOnesGoLast) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("velmor-render-order-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "small.stl") << std::string(10, 'x');
+    std::ofstream(root / "large.step") << std::string(1000, 'x');
+    fs::create_symlink(root / "large.step", root / "link.step");
+    const std::vector<RenderJob> jobs = {{(root / "missing.step").string(), {}},
+                                         {(root / "small.stl").string(), {}},
+                                         {(root / "link.step").string(), {}},
+                                         {root.string(), {}}};
+    EXPECT_EQ(LargestFirst(jobs), (std::vector<std::size_t>{2, 1, 0, 3}));
+    fs::remove_all(root);
 }
 
 TEST(OutputFolder, ProblemsFoundWithoutMakingIt) {

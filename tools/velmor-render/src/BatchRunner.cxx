@@ -1,5 +1,6 @@
 #include "BatchRunner.hxx"
 
+#include "DispatchOrder.hxx"
 #include "ExitStatus.hxx"
 #include "FileNames.hxx"
 #include "JobRunner.hxx"
@@ -67,7 +68,7 @@ public:
     Batch(const std::vector<RenderJob>& jobs, const BatchOptions& options, const WorkerBody& body,
           StopSignals& signals, std::FILE* out, std::FILE* err)
         : myJobs(jobs), myOptions(options), myBody(body), mySignals(signals), myOut(out),
-          myErr(err), myStates(jobs.size()) {}
+          myErr(err), myStates(jobs.size()), myDispatchOrder(LargestFirst(jobs)) {}
 
     int Run() {
         while (!AllDone()) {
@@ -96,11 +97,11 @@ private:
     /// false when no worker can be started and none is left.
     bool StartAndAssign() {
         for (Worker& worker : myWorkers) {
-            if (!worker.job && !worker.killAt && myNextJob < myJobs.size()) {
+            if (!worker.job && !worker.killAt && myNextDispatch < myJobs.size()) {
                 Assign(worker);
             }
         }
-        while (myNextJob < myJobs.size() && myWorkers.size() < myOptions.workers) {
+        while (myNextDispatch < myJobs.size() && myWorkers.size() < myOptions.workers) {
             std::string error;
             std::optional<WorkerProcess> started = StartWorker(
                 myBody, [this] { ForgetInChild(); }, error);
@@ -109,9 +110,10 @@ private:
                     break; // the others carry on
                 }
                 PrintError("cannot start a worker process: " + error);
-                for (; myNextJob < myJobs.size(); ++myNextJob) {
-                    Finish(myNextJob, "cannot render \"" + ShownName(myJobs[myNextJob].input) +
-                                          "\": no worker process");
+                for (; myNextDispatch < myJobs.size(); ++myNextDispatch) {
+                    const std::size_t job = myDispatchOrder[myNextDispatch];
+                    Finish(job, "cannot render \"" + ShownName(myJobs[job].input) +
+                                    "\": no worker process");
                 }
                 return !myWorkers.empty();
             }
@@ -133,11 +135,11 @@ private:
     }
 
     void Assign(Worker& worker) {
-        const auto job = static_cast<std::uint32_t>(myNextJob);
+        const auto job = static_cast<std::uint32_t>(myDispatchOrder[myNextDispatch]);
         if (!SendJob(worker.process.jobs.Get(), job)) {
             return; // the worker is gone; its end is seen on its results
         }
-        ++myNextJob;
+        ++myNextDispatch;
         worker.job = job;
         worker.phase = JobPhase::Reading;
         worker.output = 0;
@@ -387,7 +389,9 @@ private:
     std::FILE* myErr;
     std::vector<JobState> myStates;
     std::list<Worker> myWorkers;
-    std::size_t myNextJob = 0;
+    /// Jobs in the order workers get them; reports still follow input order.
+    std::vector<std::size_t> myDispatchOrder;
+    std::size_t myNextDispatch = 0;
     std::size_t myNextToReport = 0;
     std::size_t myFinished = 0;
     std::size_t myFailures = 0;
