@@ -1,11 +1,12 @@
 #include <Image_PictureFileCheck.hxx>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <vector>
+
+#include <zlib.h>
 
 namespace velmor {
 namespace internal {
@@ -100,32 +101,22 @@ std::string WrongSize(const char* format, std::uint64_t width, std::uint64_t hei
            " picture instead of " + SizeText(expectedWidth, expectedHeight);
 }
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<std::uint32_t, 256> theCrcTable = MakeCrcTable();
-
-/// CRC-32 as PNG computes it (ISO 3309, reflected polynomial 0xEDB88320).
+/// CRC-32 as PNG computes it (ISO 3309), by zlib.
 class Crc32 {
 public:
     void Add(const std::uint8_t* data, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) {
-            myValue = theCrcTable[(myValue ^ data[i]) & 0xFFu] ^ (myValue >> 8);
+        // zlib counts in uInt: larger spans go in pieces.
+        while (size > 0) {
+            const auto piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+            myValue = ::crc32(myValue, data, piece);
+            data += piece;
+            size -= piece;
         }
     }
-    std::uint32_t Value() const { return myValue ^ 0xFFFFFFFFu; }
+    std::uint32_t Value() const { return static_cast<std::uint32_t>(myValue); }
 
 private:
-    std::uint32_t myValue = 0xFFFFFFFFu;
+    uLong myValue = ::crc32(0L, Z_NULL, 0);
 };
 
 std::string CheckPng(ByteReader& in, std::size_t width, std::size_t height) {
