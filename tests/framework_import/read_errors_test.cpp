@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -101,6 +102,10 @@ TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
     const char* const kNotFinite = "malformed STL file: a vertex coordinate is not a finite number";
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    // Cut inside its shapes: OCCT's reader never meets the end of a list.
+    std::ifstream sample(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep", std::ios::binary);
+    const std::string cutBRep =
+        std::string(std::istreambuf_iterator<char>(sample), {}).substr(0, 1500);
     const BadContentRow rows[] = {
         {"garbage.step", "this is not a model\n", "malformed STEP file"},
         {"garbage.STP", "#1 = NONSENSE(;;\n", "malformed STEP file"},
@@ -109,6 +114,7 @@ TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
         {"garbage.iges", "this is not a model\n", "malformed IGES file"},
         {"garbage.brep", "this is not a model\n", "malformed BREP file"},
         {"empty.brep", "", "malformed BREP file"},
+        {"cut-inside-a-list.brep", cutBRep, "malformed BREP file"},
         {"garbage.stl", "solid broken\n  facet normal x y z\n", kNoTriangles},
         {"no-facets.stl", "solid nothing\nendsolid nothing\n", kNoTriangles},
         {"empty.stl", "", kNoTriangles},

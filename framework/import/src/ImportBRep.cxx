@@ -42,9 +42,17 @@ ImportResult ImportBRep(const ImportFile& file) {
         // A fault jumps back here and skips the destructors of what the block
         // made after this point: RAII that must run lives outside the block.
         OCC_CATCH_SIGNALS
+        // OCCT's reader loops on a stream that failed (a damaged list end
+        // is never read, so the list never ends): the first failed read
+        // throws instead, and the file is malformed.
+        std::ifstream stream(file.occtName.Get());
+        stream.exceptions(std::ios::failbit | std::ios::badbit);
         BRep_Builder builder;
-        read = BRepTools::Read(shape, file.occtName.Get().c_str(), builder);
+        BRepTools::Read(shape, stream, builder);
+        read = true;
     } catch (const Standard_Failure&) {
+        read = false;
+    } catch (const std::ios_base::failure&) {
         read = false;
     }
     if (!read) {
