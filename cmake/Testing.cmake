@@ -18,3 +18,28 @@ function(add_project_test name)
             NO_PRETTY_VALUES NO_PRETTY_TYPES)
     endif()
 endfunction()
+
+# add_area_folders([EXCEPT name...]): adds every subfolder of this folder
+# that has a CMakeLists.txt, but the ones named (added first by the caller);
+# each area decides for itself which build (native or Windows) it belongs to.
+function(add_area_folders)
+    cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+    file(GLOB areas LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(area ${areas})
+        get_filename_component(area_name ${area} NAME)
+        if(IS_DIRECTORY ${area} AND EXISTS ${area}/CMakeLists.txt AND NOT area_name IN_LIST ARG_EXCEPT)
+            add_subdirectory(${area})
+        endif()
+    endforeach()
+endfunction()
+
+# add_benchmark_folder(DIR): a folder of benchmarks, out of the default
+# build: a test run never compiles them. `cmake --build --preset native
+# --target benchmarks` builds every one of the build's benchmarks.
+function(add_benchmark_folder dir)
+    add_subdirectory(${dir} EXCLUDE_FROM_ALL)
+    get_property(dir_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    if(dir_targets)
+        add_dependencies(benchmarks ${dir_targets})
+    endif()
+endfunction()

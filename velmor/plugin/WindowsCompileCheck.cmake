@@ -1,0 +1,57 @@
+# VelmorImage is a Windows deliverable, but there is no OCCT build for
+# Windows here to link it against. So the Windows build compiles every
+# source of the plug-in (plugin/), its exports (bindings/native) and the
+# framework core with its importer as object libraries that are never
+# linked: code that does not build for Windows fails the build.
+#
+# Only the header folders these sources need are used: OCCT's, Boost's (through
+# a folder holding nothing but a link to it) and the JDK's jni.h with our own
+# Windows machine header; /usr/include as a whole would bring Linux's C
+# library headers in.
+find_path(VELMOR_WINDOWS_OCCT_INCLUDE Standard.hxx
+    PATHS /usr/include/opencascade NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_path(VELMOR_WINDOWS_BOOST_INCLUDE boost/serialization/singleton.hpp
+    PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_program(VELMOR_WINDOWS_JAVAC javac NO_CMAKE_FIND_ROOT_PATH)
+if(VELMOR_WINDOWS_JAVAC)
+    get_filename_component(javac_real ${VELMOR_WINDOWS_JAVAC} REALPATH)
+    get_filename_component(jdk_bin ${javac_real} DIRECTORY)
+    get_filename_component(jdk_home ${jdk_bin} DIRECTORY)
+    find_path(VELMOR_WINDOWS_JNI_INCLUDE jni.h
+        PATHS ${jdk_home}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+endif()
+if(NOT VELMOR_WINDOWS_OCCT_INCLUDE OR NOT VELMOR_WINDOWS_BOOST_INCLUDE
+   OR NOT VELMOR_WINDOWS_JNI_INCLUDE)
+    message(WARNING "OCCT, Boost or JDK headers not found: VelmorImage is not compiled for Windows")
+    return()
+endif()
+
+set(boost_only ${CMAKE_BINARY_DIR}/windows-compile-check/include)
+file(MAKE_DIRECTORY ${boost_only})
+file(CREATE_LINK ${VELMOR_WINDOWS_BOOST_INCLUDE}/boost ${boost_only}/boost SYMBOLIC)
+
+set(core ${VELMOR_SOURCE_DIR}/framework/core)
+set(import ${VELMOR_SOURCE_DIR}/framework/import)
+set(bindings ${VELMOR_SOURCE_DIR}/bindings/native)
+file(GLOB core_sources CONFIGURE_DEPENDS
+    ${core}/src/*.cxx ${core}/src/bindings/*.cxx ${import}/src/*.cxx)
+file(GLOB image_sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cxx ${bindings}/*.cxx)
+list(FILTER image_sources EXCLUDE REGEX "_Posix\\.cxx$")
+
+function(velmor_windows_compile_check target building)
+    target_compile_definitions(${target} PRIVATE ${building} _USE_MATH_DEFINES)
+    target_include_directories(${target} PRIVATE
+        ${CMAKE_CURRENT_SOURCE_DIR} ${bindings}
+        ${core}/include ${core}/src ${import}/include ${import}/src
+        ${VELMOR_SOURCE_DIR}/framework/view/include)
+    target_include_directories(${target} SYSTEM PRIVATE
+        ${VELMOR_WINDOWS_OCCT_INCLUDE} ${boost_only}
+        ${VELMOR_WINDOWS_JNI_INCLUDE} ${bindings}/windows)
+    project_warnings(${target})
+endfunction()
+
+add_library(VelmorCoreWindowsCompileCheck OBJECT ${core_sources})
+velmor_windows_compile_check(VelmorCoreWindowsCompileCheck VELMOR_CORE_BUILDING)
+add_library(VelmorImageWindowsCompileCheck OBJECT ${image_sources})
+velmor_windows_compile_check(VelmorImageWindowsCompileCheck VELMOR_IMAGE_BUILDING)
