@@ -147,6 +147,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                    "velmor-render is linked with)")
         ->type_name("LIBRARY");
     app.add_flag("-q,--quiet", options.quiet, "No progress lines");
+    app.add_flag("--version", options.printVersion,
+                 "Print the versions of velmor-render, the plug-in and Open CASCADE, and exit");
 
     try {
         app.parse(argc, argv);

@@ -1,5 +1,7 @@
 #include "ImagePlugin.hxx"
 
+#include "VersionText.hxx"
+
 #include <Image_ConverterExportedFactory.hxx>
 #include <Image_WriterParameters.hxx>
 
@@ -62,7 +64,8 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Linked(std::string& error) {
     warmUp.plain = &ModelPrs_WarmUpOffscreenRenderer;
     warmUp.forSize = &ModelPrs_WarmUpOffscreenRendererForSize;
     return std::unique_ptr<ImagePlugin>(
-        new ImagePlugin(name, LoadedLibrary(), std::move(factory), warmUp));
+        new ImagePlugin(name, LoadedLibrary(), std::move(factory), warmUp,
+                        reinterpret_cast<const void*>(&::CreateConverterFactory)));
 }
 
 std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::string& error) {
@@ -94,15 +97,16 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::str
         ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRenderer"));
     warmUp.forSize = reinterpret_cast<decltype(warmUp.forSize)>(
         ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRendererForSize"));
-    return std::unique_ptr<ImagePlugin>(
-        new ImagePlugin(name, std::move(library), std::move(factory), warmUp));
+    return std::unique_ptr<ImagePlugin>(new ImagePlugin(name, std::move(library),
+                                                        std::move(factory), warmUp,
+                                                        reinterpret_cast<const void*>(entry)));
 }
 
 ImagePlugin::ImagePlugin(std::string name, LoadedLibrary library,
                          std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
-                         WarmUpFunctions warmUp)
+                         WarmUpFunctions warmUp, const void* entry)
     : myName(std::move(name)), myLibrary(std::move(library)), myFactory(std::move(factory)),
-      myWarmUp(warmUp) {}
+      myWarmUp(warmUp), myEntry(entry) {}
 
 ImagePlugin::~ImagePlugin() {
     myFactory.reset(); // its code lives in the library
@@ -171,6 +175,10 @@ void ImagePlugin::WarmUpRenderer(const WriterSettings& settings) const {
     } else if (myWarmUp.plain != nullptr) {
         myWarmUp.plain();
     }
+}
+
+std::filesystem::path ImagePlugin::LibraryFile() const {
+    return LibraryFileOf(myEntry);
 }
 
 std::string PluginPathFromEnvironment() {

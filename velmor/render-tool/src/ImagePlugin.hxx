@@ -10,6 +10,7 @@
 #include <velmor/ModelData_Color.hxx>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ public:
     /// on the calling thread, when the plug-in's libraries offer that;
     /// otherwise does nothing. Blocks until done.
     void WarmUpRenderer(const WriterSettings& settings) const;
+    /// The library file that holds the plug-in's factory entry (links
+    /// followed), empty when unknown.
+    std::filesystem::path LibraryFile() const;
 
 private:
     /// What the view library a plug-in draws with offers for a warm-up.
@@ -70,12 +74,14 @@ private:
     };
     ImagePlugin(std::string name, LoadedLibrary library,
                 std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
-                WarmUpFunctions warmUp);
+                WarmUpFunctions warmUp, const void* entry);
 
     std::string myName;
     LoadedLibrary myLibrary;
     std::unique_ptr<internal::Base_ConverterExportedFactory> myFactory;
     WarmUpFunctions myWarmUp;
+    /// The factory entry's code, which tells the library's file.
+    const void* myEntry;
 };
 
 /// The plug-in named by the VELMOR_IMAGE_PLUGIN environment variable, or ""

@@ -3,6 +3,7 @@
 #include "BatchRunner.hxx"
 #include "ExitStatus.hxx"
 #include "FileNames.hxx"
+#include "VersionText.hxx"
 #include "WorkerMain.hxx"
 
 #include <velmor/ModelData_ModelReader.hxx>
@@ -46,6 +47,24 @@ std::string OutputNameProblem(const std::string& output, const ImagePlugin& plug
                "\": unsupported picture format (supported: " + plugin.WriteExtensionsText() + ")";
     }
     return std::string();
+}
+/// The plug-in the options name (--plugin, the environment, else the
+/// linked one); null and why on failure.
+std::unique_ptr<ImagePlugin> LoadPlugin(const RenderOptions& options, std::string& error) {
+    const std::string pluginPath =
+        options.pluginPath.empty() ? PluginPathFromEnvironment() : options.pluginPath;
+    return pluginPath.empty() ? ImagePlugin::Linked(error) : ImagePlugin::Load(pluginPath, error);
+}
+
+int PrintVersion(const RenderOptions& options, std::FILE* out, std::FILE* err) {
+    std::string error;
+    const std::unique_ptr<ImagePlugin> plugin = LoadPlugin(options, error);
+    if (!plugin) {
+        PrintError(err, error);
+        return ExitPluginUnavailable;
+    }
+    std::fputs(VersionText(plugin->LibraryFile()).c_str(), out);
+    return ExitSuccess;
 }
 } // namespace
 
@@ -92,6 +111,9 @@ std::string OutputFolderProblem(const std::string& folder) {
 }
 
 int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::FILE* err) {
+    if (options.printVersion) {
+        return PrintVersion(options, out, err);
+    }
     if (options.outputs.inputs.empty()) {
         options.outputs.inputs.push_back(SampleModelPath());
     }
@@ -102,10 +124,7 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     }
 
     std::string error;
-    const std::string pluginPath =
-        options.pluginPath.empty() ? PluginPathFromEnvironment() : options.pluginPath;
-    const std::unique_ptr<ImagePlugin> plugin =
-        pluginPath.empty() ? ImagePlugin::Linked(error) : ImagePlugin::Load(pluginPath, error);
+    const std::unique_ptr<ImagePlugin> plugin = LoadPlugin(options, error);
     if (!plugin) {
         PrintError(err, error);
         return ExitPluginUnavailable;

@@ -24,6 +24,9 @@ struct RenderOptions {
     std::string pluginPath;
     /// No progress lines.
     bool quiet = false;
+    /// Print the versions of the tool, the plug-in and Open CASCADE instead
+    /// of rendering.
+    bool printVersion = false;
     /// Worker processes at most; 0 for the number of processors.
     unsigned jobs = 0;
     /// Seconds a model may take (0: no limit); unset: no limit for one

@@ -5,6 +5,8 @@
 
 #include <velmor/ModelData_ModelReader.hxx>
 
+#include <Standard_Version.hxx>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -289,6 +291,23 @@ std::vector<CommandRow> Rows() {
             kError + "\"" + fake +
                 "\" is not an image writer plug-in: it does not take image writer parameters\n")
             .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=other-parameters"}),
+        Row("VersionOfTheLinkedPlugin", {"--version"}, 0,
+            "velmor-render " VELMOR_PROJECT_VERSION "\nimage writer plug-in " VELMOR_PROJECT_VERSION
+            " (" +
+                fs::canonical(VELMOR_IMAGE_LIBRARY).string() + ")\nOpen CASCADE " +
+                OCC_VERSION_COMPLETE + "\n",
+            "")
+            .OwnPlugin(),
+        Row("VersionOfAPluginWhoseFileHasNone", {"--version"}, 0,
+            "velmor-render " VELMOR_PROJECT_VERSION "\nimage writer plug-in (version unknown) (" +
+                fs::canonical(fake).string() + ")\nOpen CASCADE " + OCC_VERSION_COMPLETE + "\n",
+            ""),
+        Row("VersionWithAPluginThatIsMissing",
+            {"--version", "--plugin", "nowhere/libVelmorImage.so"}, 3, "",
+            kError + "cannot load the image writer plug-in \"nowhere/libVelmorImage.so\": "
+                     "nowhere/libVelmorImage.so: cannot open shared object file: No such file "
+                     "or directory\n")
+            .OwnPlugin(),
         Row("LibraryThatIsNoPlugin", {"a.step", "--plugin", notAPlugin}, 3, "",
             kError + "\"" + notAPlugin +
                 "\" is not an image writer plug-in: it does not export CreateConverterFactory\n")
