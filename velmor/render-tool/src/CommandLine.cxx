@@ -3,6 +3,7 @@
 #include "ColorText.hxx"
 #include "ExitStatus.hxx"
 #include "FileNames.hxx"
+#include "Messages.hxx"
 #include "NumberText.hxx"
 
 #include <velmor/ModelData_ModelReader.hxx>
@@ -23,11 +24,10 @@ CLI::Validator Check(std::function<std::string(const std::string&)> check) {
     return CLI::Validator(std::move(check), std::string());
 }
 
-std::string WholeNumberProblem(const std::string& text, const char* what, std::uint32_t maximum) {
-    return ParseWholeNumber(text, 1, maximum)
-               ? std::string()
-               : std::string("expected a whole number of ") + what + " from 1 to " +
-                     std::to_string(maximum) + ", not \"" + text + "\"";
+/// Why text is no whole number from 1 to maximum, or "".
+std::string WholeNumberCheck(const std::string& text, const char* what, std::uint32_t maximum) {
+    return ParseWholeNumber(text, 1, maximum) ? std::string()
+                                              : WholeNumberProblem(text, what, maximum);
 }
 
 std::string PictureFormatsText() {
@@ -101,13 +101,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
         app.add_option("-W,--width", width, "Picture width" + sizeRange + " (default 1024)")
             ->type_name("PIXELS")
             ->check(Check([](const std::string& text) {
-                return WholeNumberProblem(text, "pixels", theMaximumSize);
+                return WholeNumberCheck(text, "pixels", theMaximumSize);
             }));
     CLI::Option* heightOption =
         app.add_option("-H,--height", height, "Picture height" + sizeRange + " (default 1024)")
             ->type_name("PIXELS")
             ->check(Check([](const std::string& text) {
-                return WholeNumberProblem(text, "pixels", theMaximumSize);
+                return WholeNumberCheck(text, "pixels", theMaximumSize);
             }));
     CLI::Option* backgroundOption =
         app.add_option("-b,--background", background,
@@ -115,9 +115,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                            " (default opaque black)")
             ->type_name("COLOUR")
             ->check(Check([](const std::string& text) {
-                return ParseColor(text) ? std::string()
-                                        : "not a colour: \"" + text + "\" (use " +
-                                              std::string(ColorSyntaxText()) + ")";
+                return ParseColor(text) ? std::string() : ColourProblem(text);
             }));
     app.add_flag("--pmi", options.writer.showPMI,
                  "Show the PMI of the model's first saved view, seen from its camera");
@@ -127,7 +125,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                        "the number of processors)")
             ->type_name("N")
             ->check(Check([](const std::string& text) {
-                return WholeNumberProblem(text, "worker processes", theMaximumJobs);
+                return WholeNumberCheck(text, "worker processes", theMaximumJobs);
             }));
     CLI::Option* timeoutOption =
         app.add_option("-t,--timeout", timeout,
@@ -137,10 +135,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                            " with several inputs, no limit with one)")
             ->type_name("SECONDS")
             ->check(Check([](const std::string& text) {
-                return ParseSeconds(text) ? std::string()
-                                          : "expected a number of seconds (0 for no limit), "
-                                            "not \"" +
-                                                text + "\"";
+                return ParseSeconds(text) ? std::string() : SecondsProblem(text);
             }));
     app.add_option("--plugin", options.pluginPath,
                    "Another build of the image writer plug-in to load (default: the one "
@@ -157,7 +152,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
         parsed.exitStatus = ExitSuccess;
         return parsed;
     } catch (const CLI::ParseError& error) {
-        std::fprintf(err, "velmor-render: error: %s (see --help)\n", error.what());
+        PrintError(err, std::string(error.what()) + " (see --help)");
         parsed.exitStatus = ExitUsage;
         return parsed;
     }

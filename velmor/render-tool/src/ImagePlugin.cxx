@@ -1,5 +1,6 @@
 #include "ImagePlugin.hxx"
 
+#include "Messages.hxx"
 #include "VersionText.hxx"
 
 #include <Image_ConverterExportedFactory.hxx>
@@ -31,18 +32,18 @@ MakeFactory(CreateFactoryFunction entry, const std::string& name, std::string& e
     try {
         factory.reset(entry());
     } catch (const std::bad_alloc&) {
-        error = "the image writer plug-in " + name + " ran out of memory making its factory";
+        error = PluginProblemSentence(name, "ran out of memory making its factory");
         return nullptr;
     } catch (const std::exception& failure) {
-        error =
-            "the image writer plug-in " + name + " failed making its factory: " + failure.what();
+        error = PluginProblemSentence(name,
+                                      std::string("failed making its factory: ") + failure.what());
         return nullptr;
     } catch (...) {
-        error = "the image writer plug-in " + name + " failed making its factory";
+        error = PluginProblemSentence(name, "failed making its factory");
         return nullptr;
     }
     if (!factory) {
-        error = "the image writer plug-in " + name + " made no converter factory";
+        error = PluginProblemSentence(name, "made no converter factory");
     }
     return factory;
 }
@@ -72,15 +73,13 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::str
     LoadedLibrary library(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!library) {
         const char* reason = ::dlerror();
-        error = "cannot load the image writer plug-in \"" + path +
-                "\": " + (reason ? reason : "unknown reason");
+        error = Sentence(Failure{Action::LoadPlugin, path, reason ? reason : "unknown reason"});
         return nullptr;
     }
     const auto entry =
         reinterpret_cast<CreateFactoryFunction>(::dlsym(library.Get(), "CreateConverterFactory"));
     if (entry == nullptr) {
-        error = "\"" + path +
-                "\" is not an image writer plug-in: it does not export CreateConverterFactory";
+        error = NotAPluginSentence("\"" + path + "\"", "it does not export CreateConverterFactory");
         return nullptr;
     }
     const std::string name = "\"" + path + "\"";
@@ -150,13 +149,12 @@ std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& set
     }
     parameters.SetShowPMI(settings.showPMI);
     if (!myFactory->SetWriterParameters(parameters)) {
-        error = myName + " is not an image writer plug-in: it does not take image writer "
-                         "parameters";
+        error = NotAPluginSentence(myName, "it does not take image writer parameters");
         return nullptr;
     }
     std::shared_ptr<Base_Writer> writer = myFactory->CreateWriter();
     if (!writer) {
-        error = "the image writer plug-in " + myName + " made no writer";
+        error = PluginProblemSentence(myName, "made no writer");
     }
     return writer;
 }

@@ -1,6 +1,7 @@
 #include "JobRunner.hxx"
 
 #include "FileNames.hxx"
+#include "Messages.hxx"
 
 #include <velmor/Base_LoggerCapture.hxx>
 #include <velmor/ModelData_Model.hxx>
@@ -8,78 +9,45 @@
 
 #include <Standard_Failure.hxx>
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <new>
-
-#include <unistd.h>
+#include <optional>
 
 namespace velmor::render {
 
 namespace fs = std::filesystem;
 
 namespace {
-/// The last error the framework logged since record number from, or "".
-std::string LoggedError(const Base_LoggerCapture& capture, std::size_t from) {
+/// The last error the framework logged since record number from.
+std::optional<std::string> LoggedError(const Base_LoggerCapture& capture, std::size_t from) {
     const std::vector<Base_LoggerRecord> records = capture.Records();
     for (std::size_t i = records.size(); i > from; --i) {
         if (records[i - 1].level == Base_Logger::Error) {
             return ShownText(records[i - 1].message);
         }
     }
-    return std::string();
+    return std::nullopt;
 }
 
-std::string MakeFolder(const std::string& folder) {
+/// Why folder could not be made, or nothing.
+std::optional<Failure> MakeFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directories(fs::path(folder), error);
     if (error || !fs::is_directory(fs::path(folder))) {
-        return "cannot create the output folder \"" + ShownName(folder) + "\"" +
-               (error ? ": " + error.message() : std::string());
+        return Failure{Action::MakeFolder, ShownName(folder),
+                       error ? error.message() : std::string()};
     }
-    return std::string();
+    return std::nullopt;
 }
 } // namespace
 
-std::string FailurePrefix(const RenderJob& job, JobPhase phase, std::size_t output) {
-    switch (phase) {
-    case JobPhase::Reading:
-        return "cannot read \"" + ShownName(job.input) + "\": ";
-    case JobPhase::Rendering:
-        break;
-    case JobPhase::Saving:
-        if (output < job.outputs.size()) {
-            return "cannot write \"" + ShownName(job.outputs[output]) + "\": ";
-        }
-        break;
+Failure FailureOf(const RenderJob& job, JobPhase phase, std::size_t output) {
+    if (phase == JobPhase::Saving && output < job.outputs.size()) {
+        return Failure{Action::Write, ShownName(job.outputs[output]), std::string()};
     }
-    return "cannot render \"" + ShownName(job.input) + "\": ";
-}
-
-std::string SaveProblemOfOutput(const std::string& output) {
-    const fs::path target(output);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::error_code error;
-    if (fs::is_directory(target, error)) {
-        return ": it is a folder";
-    }
-    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (longestName > 0 &&
-        target.filename().native().size() > static_cast<std::size_t>(longestName)) {
-        return std::string(": ") + std::strerror(ENAMETOOLONG);
-    }
-    if (!fs::is_directory(folder, error)) {
-        return ": the folder \"" + ShownName(folder.string()) + "\" does not exist";
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        return ": the folder \"" + ShownName(folder.string()) + "\" is not writable";
-    }
-    return std::string();
+    return Failure{phase == JobPhase::Reading ? Action::Read : Action::Render, ShownName(job.input),
+                   std::string()};
 }
 
 JobRunner::JobRunner(Base_Writer& writer, std::string outputFolder, WorkerStopWatch& stop)
@@ -94,14 +62,22 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
         output = index;
         onPhase(next, index);
     };
+    // The failure of the phase under way, with reason.
+    const auto failed = [&](std::string reason) {
+        Failure failure = FailureOf(job, phase, output);
+        failure.reason = std::move(reason);
+        return failure;
+    };
     JobOutcome outcome;
+    std::optional<std::string> loggedFailure;
     try {
-        outcome.error = [&]() -> std::string {
+        const std::optional<Failure> failure = [&]() -> std::optional<Failure> {
             enter(JobPhase::Reading, 0);
             ModelData_Model model;
             ModelData_ModelReader reader;
             if (!reader.Read(FrameworkName(job.input), model)) {
-                return ShownText(reader.ErrorText());
+                loggedFailure = ShownText(reader.ErrorText());
+                return FailureFromSentence(*loggedFailure, failed(std::string()));
             }
             // What the plug-in calls the model when it cannot render it.
             if (model.Name().IsEmpty()) {
@@ -110,15 +86,15 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
             enter(JobPhase::Rendering, 0);
             std::size_t mark = capture.Records().size();
             if (!myWriter.Transfer(model)) {
-                const std::string logged = LoggedError(capture, mark);
-                return logged.empty() ? FailurePrefix(job, phase, 0) + "no picture was produced"
-                                      : logged;
+                loggedFailure = LoggedError(capture, mark);
+                return loggedFailure ? FailureFromSentence(*loggedFailure, failed(std::string()))
+                                     : failed(NoPictureReason());
             }
             // One rendering, as many pictures as asked for.
             for (std::size_t i = 0; i < job.outputs.size(); ++i) {
                 enter(JobPhase::Saving, i);
                 if (!myOutputFolder.empty()) {
-                    if (std::string problem = MakeFolder(myOutputFolder); !problem.empty()) {
+                    if (std::optional<Failure> problem = MakeFolder(myOutputFolder)) {
                         return problem;
                     }
                 }
@@ -129,27 +105,31 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
                     saved = myWriter.WriteFile(FrameworkName(job.outputs[i]));
                 }
                 if (!saved) {
-                    const std::string logged = LoggedError(capture, mark);
-                    return logged.empty() ? "cannot write \"" + ShownName(job.outputs[i]) + "\"" +
-                                                SaveProblemOfOutput(job.outputs[i])
-                                          : logged;
+                    loggedFailure = LoggedError(capture, mark);
+                    return loggedFailure
+                               ? FailureFromSentence(*loggedFailure, failed(std::string()))
+                               : failed(SaveProblemOfOutput(job.outputs[i]));
                 }
+                outcome.saved.push_back(static_cast<std::uint32_t>(i));
             }
-            return std::string();
+            return std::nullopt;
         }();
+        if (failure) {
+            outcome.failures.push_back(*failure);
+        }
     } catch (const std::bad_alloc&) {
-        outcome.error = FailurePrefix(job, phase, output) + "out of memory";
+        outcome.failures.push_back(failed("out of memory"));
     } catch (const Standard_Failure& failure) {
         const char* text = failure.GetMessageString();
-        outcome.error = FailurePrefix(job, phase, output) +
-                        (text != nullptr && *text != '\0' ? text : failure.DynamicType()->Name());
+        outcome.failures.push_back(
+            failed(text != nullptr && *text != '\0' ? text : failure.DynamicType()->Name()));
     } catch (const std::exception& failure) {
-        outcome.error = FailurePrefix(job, phase, output) + failure.what();
+        outcome.failures.push_back(failed(failure.what()));
     }
-    outcome.ok = outcome.error.empty();
+    // Everything else the framework logged is a warning.
     for (const Base_LoggerRecord& record : capture.Records()) {
         std::string text = ShownText(record.message);
-        if (text != outcome.error) {
+        if (text != loggedFailure) {
             outcome.warnings.push_back(std::move(text));
         }
     }

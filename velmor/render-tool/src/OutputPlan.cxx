@@ -1,5 +1,7 @@
 #include "OutputPlan.hxx"
 
+#include "Messages.hxx"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -12,8 +14,7 @@ OutputPlan PlanOutputs(const OutputRequest& request) {
     OutputPlan plan;
     if (!request.output.empty()) {
         if (request.inputs.size() != 1) {
-            plan.error = "--output names one file, but " + std::to_string(request.inputs.size()) +
-                         " inputs were given; use --output-dir and --format for several";
+            plan.error = OutputForSeveralInputsSentence(request.inputs.size());
             return plan;
         }
         plan.jobs.push_back({request.inputs.front(), {request.output}});

@@ -3,6 +3,7 @@
 #include "BatchRunner.hxx"
 #include "ExitStatus.hxx"
 #include "FileNames.hxx"
+#include "Messages.hxx"
 #include "VersionText.hxx"
 #include "WorkerMain.hxx"
 
@@ -22,10 +23,6 @@ namespace velmor::render {
 namespace fs = std::filesystem;
 
 namespace {
-void PrintError(std::FILE* err, const std::string& text) {
-    std::fprintf(err, "velmor-render: error: %s\n", text.c_str());
-}
-
 std::string LowerAscii(std::string text) {
     for (char& c : text) {
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -38,13 +35,12 @@ std::string OutputNameProblem(const std::string& output, const ImagePlugin& plug
     const std::string name = LowerAscii(fs::path(output).filename().string());
     for (const std::string& extension : plugin.WriteExtensions()) {
         if (name == LowerAscii(extension)) {
-            return "cannot write \"" + ShownName(output) +
-                   "\": the name has no file name before its extension";
+            return Sentence(Failure{Action::Write, ShownName(output), ExtensionOnlyReason()});
         }
     }
     if (!plugin.IsWritable(FrameworkName(output))) {
-        return "cannot write \"" + ShownName(output) +
-               "\": unsupported picture format (supported: " + plugin.WriteExtensionsText() + ")";
+        return Sentence(Failure{Action::Write, ShownName(output),
+                                UnsupportedFormatReason(plugin.WriteExtensionsText())});
     }
     return std::string();
 }
@@ -88,8 +84,7 @@ std::string OutputFolderProblem(const std::string& folder) {
         return std::string();
     }
     const auto problem = [&folder](int error) {
-        return "cannot create the output folder \"" + ShownName(folder) +
-               "\": " + std::strerror(error);
+        return Sentence(Failure{Action::MakeFolder, ShownName(folder), std::strerror(error)});
     };
     // The nearest part of the path that exists decides.
     fs::path existing = fs::path(folder);
@@ -158,14 +153,14 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
 
     BatchOptions batch;
     const unsigned jobs = options.jobs > 0 ? options.jobs : ProcessorCount();
-    batch.workers = static_cast<unsigned>(std::min<std::size_t>(jobs, plan.jobs.size()));
+    batch.pool.workers = static_cast<unsigned>(std::min<std::size_t>(jobs, plan.jobs.size()));
     batch.quiet = options.quiet;
     if (!options.timeoutSeconds) {
         if (plan.jobs.size() > 1) {
-            batch.timeoutSeconds = DefaultBatchTimeoutSeconds;
+            batch.pool.timeoutSeconds = DefaultBatchTimeoutSeconds;
         }
     } else if (*options.timeoutSeconds > 0) {
-        batch.timeoutSeconds = options.timeoutSeconds;
+        batch.pool.timeoutSeconds = options.timeoutSeconds;
     }
     const std::string& folder = options.outputs.outputDirectory;
     const WorkerBody body = [&](int jobFd, int resultFd) {

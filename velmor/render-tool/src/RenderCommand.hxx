@@ -4,7 +4,7 @@
 
 #include "ImagePlugin.hxx"
 #include "OutputPlan.hxx"
-#include "StopSignals.hxx"
+#include "ProcessSignals.hxx"
 
 #include <cstdio>
 #include <optional>

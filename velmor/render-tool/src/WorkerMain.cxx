@@ -1,13 +1,9 @@
 #include "WorkerMain.hxx"
 
 #include "JobRunner.hxx"
-#include "StopSignals.hxx"
 #include "WorkerProtocol.hxx"
 #include "WorkerStop.hxx"
 
-#include <OSD.hxx>
-
-#include <csignal>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -44,16 +40,6 @@ int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
               const std::string& outputFolder) {
     // Before any other thread: see WorkerStopWatch.
     WorkerStopWatch stop;
-    {
-        // OCCT's handlers would swallow the stop signals: ours come back
-        // before any can arrive.
-        const sigset_t stopSignals = StopSignalSet();
-        sigset_t previous;
-        ::pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
-        OSD::SetSignal(false);
-        SetWorkerSignals();
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    }
     const RendererWarmUp warmUp(plugin, settings);
     JobRunner runner(writer, outputFolder, stop);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
@@ -71,9 +57,7 @@ int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
         WorkerMessage result;
         result.kind = WorkerMessage::Kind::Result;
         result.job = *job;
-        result.ok = outcome.ok;
-        result.error = std::move(outcome.error);
-        result.warnings = std::move(outcome.warnings);
+        result.outcome = std::move(outcome);
         if (!SendMessage(resultFd, result)) {
             return 1;
         }

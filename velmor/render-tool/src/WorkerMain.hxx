@@ -13,11 +13,10 @@
 namespace velmor::render {
 
 /// Renders, with writer, the jobs whose numbers arrive on jobFd and reports
-/// on resultFd, until jobFd closes; returns the worker's exit status. Turns
-/// on OCCT's signal handling for faults (some malformed files make OCCT's
-/// translators fault; they become errors of that file) while keeping the
-/// stop signals the tool's own. Warms the plug-in's renderer up while the
-/// first model is read, for pictures of the size settings give.
+/// on resultFd, until jobFd closes; returns the worker's exit status. Warms
+/// the plug-in's renderer up while the first model is read, for pictures of
+/// the size settings give. The process's signal dispositions are the
+/// worker's already (SetWorkerSignals).
 int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
               const ImagePlugin& plugin, const WriterSettings& settings, Base_Writer& writer,
               const std::string& outputFolder);

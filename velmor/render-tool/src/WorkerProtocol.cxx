@@ -78,10 +78,19 @@ std::string EncodeMessage(const WorkerMessage& message) {
     PutNumber(body, message.job);
     body += static_cast<char>(message.phase);
     PutNumber(body, message.output);
-    body += static_cast<char>(message.ok ? 1 : 0);
-    PutText(body, message.error);
-    PutNumber(body, static_cast<std::uint32_t>(message.warnings.size()));
-    for (const std::string& warning : message.warnings) {
+    const JobOutcome& outcome = message.outcome;
+    PutNumber(body, static_cast<std::uint32_t>(outcome.failures.size()));
+    for (const Failure& failure : outcome.failures) {
+        body += static_cast<char>(failure.action);
+        PutText(body, failure.subject);
+        PutText(body, failure.reason);
+    }
+    PutNumber(body, static_cast<std::uint32_t>(outcome.saved.size()));
+    for (const std::uint32_t saved : outcome.saved) {
+        PutNumber(body, saved);
+    }
+    PutNumber(body, static_cast<std::uint32_t>(outcome.warnings.size()));
+    for (const std::string& warning : outcome.warnings) {
         PutText(body, warning);
     }
     std::string bytes;
@@ -149,15 +158,29 @@ std::optional<WorkerMessage> MessageReader::Next() {
     BodyReader reader(body);
     std::uint8_t kind = 0;
     std::uint8_t phase = 0;
-    std::uint8_t ok = 0;
-    std::uint32_t warnings = 0;
+    JobOutcome& outcome = message.outcome;
+    std::uint32_t count = 0;
     bool whole = reader.Byte(kind) && reader.Number(message.job) && reader.Byte(phase) &&
-                 reader.Number(message.output) && reader.Byte(ok) && reader.Text(message.error) &&
-                 reader.Number(warnings);
-    for (std::uint32_t i = 0; whole && i < warnings; ++i) {
+                 reader.Number(message.output) && reader.Number(count);
+    for (std::uint32_t i = 0; whole && i < count; ++i) {
+        Failure failure;
+        std::uint8_t action = 0;
+        whole = reader.Byte(action) && action >= 1 && action <= 6 && reader.Text(failure.subject) &&
+                reader.Text(failure.reason);
+        failure.action = static_cast<Action>(action);
+        outcome.failures.push_back(std::move(failure));
+    }
+    whole = whole && reader.Number(count);
+    for (std::uint32_t i = 0; whole && i < count; ++i) {
+        std::uint32_t saved = 0;
+        whole = reader.Number(saved);
+        outcome.saved.push_back(saved);
+    }
+    whole = whole && reader.Number(count);
+    for (std::uint32_t i = 0; whole && i < count; ++i) {
         std::string warning;
         whole = reader.Text(warning);
-        message.warnings.push_back(std::move(warning));
+        outcome.warnings.push_back(std::move(warning));
     }
     if (!whole || !reader.AtEnd() || kind < 1 || kind > 2 || phase < 1 || phase > 3) {
         myBroken = true;
@@ -166,7 +189,6 @@ std::optional<WorkerMessage> MessageReader::Next() {
     }
     message.kind = static_cast<WorkerMessage::Kind>(kind);
     message.phase = static_cast<JobPhase>(phase);
-    message.ok = ok != 0;
     return message;
 }
 
