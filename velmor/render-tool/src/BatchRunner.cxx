@@ -7,16 +7,22 @@
 #include "JobRunner.hxx"
 #include "Messages.hxx"
 #include "OrderedReport.hxx"
+#include "UpToDate.hxx"
+
+#include <chrono>
+#include <unordered_map>
 
 namespace velmor::render {
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
 class Batch {
 public:
-    Batch(const std::vector<RenderJob>& jobs, const BatchOptions& options, const WorkerBody& body,
-          StopSignals& signals, std::FILE* out, std::FILE* err)
-        : myJobs(jobs), myOptions(options), mySignals(signals), myErr(err),
-          myBook(LargestFirst(jobs)), myReport(jobs, options.quiet, out, err),
+    Batch(const OutputPlan& plan, const BatchOptions& options, const WorkerBody& body,
+          JsonReport& json, StopSignals& signals, std::FILE* out, std::FILE* err)
+        : myPlan(plan), myOptions(options), myJson(json), mySignals(signals), myErr(err),
+          myBook(LargestFirst(plan)), myReport(plan, options.progress, out, err),
           myPool(body, options.pool, [&signals] { signals.ForgetInChild(); }) {}
 
     int Run() {
@@ -48,10 +54,19 @@ private:
     /// Hands waiting jobs to the pool while it takes them.
     void Dispatch() {
         while (const std::optional<std::size_t> job = myBook.NextWaiting()) {
+            if (myOptions.skipUpToDate && IsUpToDate(myPlan.Job(*job))) {
+                myBook.Start(*job);
+                myStarted.emplace(*job, Clock::now());
+                JobOutcome skipped;
+                skipped.skipped = true;
+                Finish(*job, std::move(skipped));
+                continue;
+            }
             std::string error;
             switch (myPool.Assign(static_cast<std::uint32_t>(*job), error)) {
             case WorkerPool::Assignment::Given:
                 myBook.Start(*job);
+                myStarted.emplace(*job, Clock::now());
                 continue;
             case WorkerPool::Assignment::Busy:
                 return;
@@ -66,9 +81,10 @@ private:
     void FailEveryWaitingJob() {
         while (const std::optional<std::size_t> job = myBook.NextWaiting()) {
             myBook.Start(*job);
+            myStarted.emplace(*job, Clock::now());
             JobOutcome outcome;
             outcome.failures.push_back(
-                Failure{Action::Render, ShownName(myJobs[*job].input), NoWorkerReason()});
+                Failure{Action::Render, ShownName(myPlan.Input(*job)), NoWorkerReason()});
             Finish(*job, std::move(outcome));
         }
     }
@@ -86,7 +102,7 @@ private:
             Finish(event.job, std::move(event.outcome));
             return;
         case PoolEvent::Kind::Lost: {
-            Failure failure = FailureOf(myJobs[event.job], event.phase, event.output);
+            Failure failure = FailureOf(myPlan.Job(event.job), event.phase, event.output);
             failure.reason = event.timedOut ? TimeLimitReason(*myOptions.pool.timeoutSeconds)
                                             : WorkerEndReason(event.waitStatus, event.phase);
             JobOutcome outcome;
@@ -102,6 +118,11 @@ private:
     }
 
     void Finish(std::size_t job, JobOutcome outcome) {
+        if (const auto started = myStarted.find(job); started != myStarted.end()) {
+            outcome.seconds = std::chrono::duration<double>(Clock::now() - started->second).count();
+            myStarted.erase(started);
+        }
+        myJson.Write(myPlan.Job(job), outcome);
         myBook.Finish(job, !outcome.Ok());
         myReport.Add(job, std::move(outcome));
     }
@@ -117,19 +138,22 @@ private:
         return 128 + sig;
     }
 
-    const std::vector<RenderJob>& myJobs;
+    const OutputPlan& myPlan;
     const BatchOptions& myOptions;
+    JsonReport& myJson;
     StopSignals& mySignals;
     std::FILE* myErr;
     JobBook myBook;
     OrderedReport myReport;
     WorkerPool myPool;
+    /// When each job under way was handed out.
+    std::unordered_map<std::size_t, Clock::time_point> myStarted;
 };
 } // namespace
 
-int RunBatch(const std::vector<RenderJob>& jobs, const BatchOptions& options,
-             const WorkerBody& body, StopSignals& signals, std::FILE* out, std::FILE* err) {
-    return Batch(jobs, options, body, signals, out, err).Run();
+int RunBatch(const OutputPlan& plan, const BatchOptions& options, const WorkerBody& body,
+             JsonReport& report, StopSignals& signals, std::FILE* out, std::FILE* err) {
+    return Batch(plan, options, body, report, signals, out, err).Run();
 }
 
 } // namespace velmor::render

@@ -40,11 +40,15 @@ std::string Footer() {
     return "Models read: " + ReadableFormatsText() + ".\n" +
            "Pictures written: " + PictureFormatsText() +
            " (by the output's extension).\n\n"
-           "With one input, --output names the picture; otherwise each input is written to\n"
-           "<output-dir>/<input name>.<format> for each format. Models are read, rendered and\n"
-           "saved in worker processes, at most --jobs at once, each holding one model; a model\n"
-           "that crashes its worker or takes longer than --timeout fails alone. Progress and\n"
-           "errors are printed in input order.\n\n"
+           "With one input, --output names the picture. Otherwise the pictures mirror the\n"
+           "inputs' folders below --output-dir (default: the current folder), from the\n"
+           "deepest folder that holds every input: <folders>/<name>.<format> for each format;\n"
+           "inputs of one folder that share a name keep their extension (part.brep.png,\n"
+           "part.stl.png). Folders are searched for the formats above, hidden entries left\n"
+           "out. Models are read, rendered and saved in worker processes, at most --jobs at\n"
+           "once, each holding one model; a model that crashes its worker or takes longer\n"
+           "than --timeout fails alone. Errors are printed in input order; progress is one\n"
+           "line per input, or one status line on a terminal.\n\n"
            "Exit status: 0 all rendered, 1 an input could not be read, rendered or written,\n"
            "2 bad command line or unsupported output, 3 the plug-in cannot be loaded; stopped\n"
            "by SIGINT, SIGTERM, SIGHUP or SIGQUIT: 128 + the signal (a picture being saved is\n"
@@ -79,7 +83,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                  "it renders the bundled sample model.",
                  "velmor-render");
     app.footer(Footer());
-    app.add_option("inputs", options.outputs.inputs, "Model files to render")->type_name("MODEL");
+    app.add_option("inputs", options.sources.arguments,
+                   "Model files to render, and folders to search for them")
+        ->type_name("MODEL|FOLDER");
+    CLI::Option* inputsFrom =
+        app.add_option("--inputs-from", options.sources.listFile,
+                       "File that lists models and folders, one a line (- for standard input)")
+            ->type_name("FILE");
+    app.add_flag("-0,--null", options.sources.nulSeparated,
+                 "The list of --inputs-from ends its entries in NUL bytes (as find -print0 "
+                 "writes), not line breaks")
+        ->needs(inputsFrom);
     CLI::Option* output =
         app.add_option("-o,--output", options.outputs.output,
                        "Picture file for a single input; its extension chooses the format")
@@ -141,6 +155,21 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                    "Another build of the image writer plug-in to load (default: the one "
                    "velmor-render is linked with)")
         ->type_name("LIBRARY");
+    app.add_flag("--skip-up-to-date", options.skipUpToDate,
+                 "Leave out inputs whose every picture exists and is newer than they are (as "
+                 "make does)");
+    app.add_option("--report", options.reportPath,
+                   "Write one JSON object per input to FILE, a line each, as inputs finish")
+        ->type_name("FILE");
+    std::string shard;
+    CLI::Option* shardOption =
+        app.add_option("--shard", shard,
+                       "Render part K of N (0 <= K < N) of the inputs, in byte order of their "
+                       "paths: N runs with K = 0 to N - 1 render each input once")
+            ->type_name("K/N")
+            ->check(Check([](const std::string& text) {
+                return ParseShard(text) ? std::string() : ShardProblem(text);
+            }));
     app.add_flag("-q,--quiet", options.quiet, "No progress lines");
     app.add_flag("--version", options.printVersion,
                  "Print the versions of velmor-render, the plug-in and Open CASCADE, and exit");
@@ -170,6 +199,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
     }
     if (timeoutOption->count() > 0) {
         options.timeoutSeconds = ParseSeconds(timeout);
+    }
+    if (shardOption->count() > 0) {
+        options.shard = ParseShard(shard);
     }
     return parsed;
 }

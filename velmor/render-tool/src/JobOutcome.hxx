@@ -4,6 +4,7 @@
 #define VELMOR_RENDER_JOBOUTCOME_HXX
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,17 @@ struct JobOutcome {
     std::vector<std::uint32_t> saved;
     /// What the framework logged meanwhile that is not a failure.
     std::vector<std::string> warnings;
+    /// Every picture was there already, newer than the input: nothing was
+    /// rendered (--skip-up-to-date).
+    bool skipped = false;
+    /// The most memory the worker held while it ran the job, in bytes
+    /// (0: unknown).
+    std::uint64_t peakMemoryBytes = 0;
+    /// Triangles the rendering drew, when the plug-in tells.
+    std::optional<std::uint64_t> triangles;
+    /// Seconds from handing the job out to its outcome (the main process's
+    /// clock).
+    double seconds = 0;
 
     bool Ok() const { return failures.empty(); }
 };

@@ -30,12 +30,16 @@ std::optional<std::string> LoggedError(const Base_LoggerCapture& capture, std::s
     return std::nullopt;
 }
 
-/// Why folder could not be made, or nothing.
-std::optional<Failure> MakeFolder(const std::string& folder) {
+/// Why the folder of picture could not be made, or nothing.
+std::optional<Failure> MakeFolderOf(const std::string& picture) {
+    const fs::path folder = fs::path(picture).parent_path();
+    if (folder.empty()) {
+        return std::nullopt;
+    }
     std::error_code error;
-    fs::create_directories(fs::path(folder), error);
-    if (error || !fs::is_directory(fs::path(folder))) {
-        return Failure{Action::MakeFolder, ShownName(folder),
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder)) {
+        return Failure{Action::MakeFolder, ShownName(folder.native()),
                        error ? error.message() : std::string()};
     }
     return std::nullopt;
@@ -50,8 +54,8 @@ Failure FailureOf(const RenderJob& job, JobPhase phase, std::size_t output) {
                    std::string()};
 }
 
-JobRunner::JobRunner(Base_Writer& writer, std::string outputFolder, WorkerStopWatch& stop)
-    : myWriter(writer), myOutputFolder(std::move(outputFolder)), myStop(stop) {}
+JobRunner::JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop)
+    : myWriter(writer), myMakeFolders(makeFolders), myStop(stop) {}
 
 JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
     Base_LoggerCapture capture;
@@ -93,8 +97,8 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
             // One rendering, as many pictures as asked for.
             for (std::size_t i = 0; i < job.outputs.size(); ++i) {
                 enter(JobPhase::Saving, i);
-                if (!myOutputFolder.empty()) {
-                    if (std::optional<Failure> problem = MakeFolder(myOutputFolder)) {
+                if (myMakeFolders) {
+                    if (std::optional<Failure> problem = MakeFolderOf(job.outputs[i])) {
                         return problem;
                     }
                 }

@@ -19,11 +19,10 @@ using PhaseListener = std::function<void(JobPhase phase, std::size_t output)>;
 /// Runs jobs one after another with one writer.
 class JobRunner {
 public:
-    /// outputFolder is made (with its parents) just before the first
-    /// picture is saved, so a run whose inputs all fail leaves none; "" for
-    /// pictures whose folder must exist already. Saves run in save sections
-    /// of stop.
-    JobRunner(Base_Writer& writer, std::string outputFolder, WorkerStopWatch& stop);
+    /// With makeFolders, a picture's folder is made (with its parents) just
+    /// before it is saved, so a run whose inputs all fail leaves none;
+    /// otherwise it must exist. Saves run in save sections of stop.
+    JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop);
 
     /// Reads job.input, renders it once and saves every output. Never throws
     /// (but for allocation failures while reporting one): failures of the
@@ -33,7 +32,7 @@ public:
 
 private:
     Base_Writer& myWriter;
-    std::string myOutputFolder;
+    bool myMakeFolders;
     WorkerStopWatch& myStop;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ColorText.hxx"
 #include "FileNames.hxx"
+#include "NumberText.hxx"
 
 #include <cerrno>
 #include <cstring>
@@ -192,6 +193,11 @@ std::string SecondsProblem(const std::string& text) {
 
 std::string ColourProblem(const std::string& text) {
     return "not a colour: \"" + text + "\" (use " + std::string(ColorSyntaxText()) + ")";
+}
+
+std::string ShardProblem(const std::string& text) {
+    return "expected K/N with whole numbers 0 <= K < N <= " + std::to_string(MaximumShards) +
+           ", not \"" + text + "\"";
 }
 
 std::string StoppedSentence(int sig, std::size_t unfinished, std::size_t total) {

@@ -67,6 +67,8 @@ std::string WholeNumberProblem(const std::string& text, const char* what, std::u
 std::string SecondsProblem(const std::string& text);
 /// "not a colour: \"red\" (use #RRGGBB, ...)".
 std::string ColourProblem(const std::string& text);
+/// "expected K/N with whole numbers 0 <= K < N, not \"4/4\"".
+std::string ShardProblem(const std::string& text);
 
 /// "stopped by Interrupt; 2 of 3 models not finished".
 std::string StoppedSentence(int sig, std::size_t unfinished, std::size_t total);

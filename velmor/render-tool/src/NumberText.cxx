@@ -59,4 +59,19 @@ std::optional<double> ParseSeconds(const std::string& text) {
     return seconds;
 }
 
+std::optional<Shard> ParseShard(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint32_t> index =
+        ParseWholeNumber(text.substr(0, slash), 0, MaximumShards - 1);
+    const std::optional<std::uint32_t> count =
+        ParseWholeNumber(text.substr(slash + 1), 1, MaximumShards);
+    if (!index || !count || *index >= *count) {
+        return std::nullopt;
+    }
+    return Shard{*index, *count};
+}
+
 } // namespace velmor::render

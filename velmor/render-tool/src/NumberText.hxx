@@ -16,6 +16,17 @@ std::optional<std::uint32_t> ParseWholeNumber(const std::string& text, std::uint
 /// A number of seconds, 0 or more, in decimal ("30", "0.5").
 std::optional<double> ParseSeconds(const std::string& text);
 
+/// One shard of a run split over count runs: "K/N", whole numbers with
+/// 0 <= K < N <= 1000000.
+struct Shard {
+    std::uint32_t index = 0;
+    std::uint32_t count = 1;
+};
+std::optional<Shard> ParseShard(const std::string& text);
+
+/// The largest number of shards.
+constexpr std::uint32_t MaximumShards = 1000000;
+
 } // namespace velmor::render
 
 #endif

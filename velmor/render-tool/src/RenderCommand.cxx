@@ -3,6 +3,8 @@
 #include "BatchRunner.hxx"
 #include "ExitStatus.hxx"
 #include "FileNames.hxx"
+#include "InputList.hxx"
+#include "JsonReport.hxx"
 #include "Messages.hxx"
 #include "VersionText.hxx"
 #include "WorkerMain.hxx"
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 #include <sched.h>
 #include <unistd.h>
@@ -62,6 +65,18 @@ int PrintVersion(const RenderOptions& options, std::FILE* out, std::FILE* err) {
     std::fputs(VersionText(plugin->LibraryFile()).c_str(), out);
     return ExitSuccess;
 }
+/// Loads the readers of the plan's formats here, once: the workers share
+/// them instead of each loading its own. One that cannot be loaded fails
+/// its models in the workers, with the reason.
+void PrepareReaders(const OutputPlan& plan) {
+    std::unordered_set<std::string> extensions;
+    for (std::size_t i = 0; i < plan.Size(); ++i) {
+        const std::string& input = plan.Input(i);
+        if (extensions.insert(LowerAscii(fs::path(input).extension().native())).second) {
+            ModelData_ModelReader::PrepareReaderFor(FrameworkName(input));
+        }
+    }
+}
 } // namespace
 
 std::string SampleModelPath() {
@@ -105,16 +120,22 @@ std::string OutputFolderProblem(const std::string& folder) {
     return std::string();
 }
 
-int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::FILE* err) {
+int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::FILE* err,
+              std::FILE* in) {
     if (options.printVersion) {
         return PrintVersion(options, out, err);
     }
-    if (options.outputs.inputs.empty()) {
-        options.outputs.inputs.push_back(SampleModelPath());
+    GatheredInputs gathered = GatherInputs(options.sources, in);
+    if (!gathered.anyGiven) {
+        gathered.inputs.push_back(SampleModelPath());
     }
-    const OutputPlan plan = PlanOutputs(options.outputs);
-    if (plan.error) {
-        PrintError(err, *plan.error);
+    options.outputs.inputs = std::move(gathered.inputs);
+    options.outputs.folders = std::move(gathered.folders);
+    OutputPlan plan = OutputPlan::Make(options.outputs);
+    options.outputs.inputs.clear();
+    options.outputs.inputs.shrink_to_fit();
+    if (plan.Error()) {
+        PrintError(err, *plan.Error());
         return ExitUsage;
     }
 
@@ -124,18 +145,40 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
         PrintError(err, error);
         return ExitPluginUnavailable;
     }
-    for (const RenderJob& job : plan.jobs) {
-        for (const std::string& output : job.outputs) {
+    // Every input gets the same formats: the first one's names tell.
+    if (plan.Size() > 0) {
+        for (const std::string& output : plan.Job(0).outputs) {
             if (const std::string problem = OutputNameProblem(output, *plugin); !problem.empty()) {
                 PrintError(err, problem);
                 return ExitUsage;
             }
         }
     }
+    JsonReport report(options.reportPath);
+    if (report.Problem()) {
+        PrintError(err, Sentence(*report.Problem()));
+        return ExitUsage;
+    }
+    // Names are worked out over every input first, so each shard names its
+    // pictures as a run over all of them would.
+    if (options.shard) {
+        plan.KeepShard(options.shard->index, options.shard->count);
+    }
     if (const std::string problem = OutputFolderProblem(options.outputs.outputDirectory);
         !problem.empty()) {
         PrintError(err, problem);
         return ExitRenderFailed;
+    }
+    // What was given but could not be read at all fails the run, not the
+    // others.
+    for (const Failure& problem : gathered.problems) {
+        PrintError(err, Sentence(problem));
+        report.Write(problem);
+    }
+    const int gatherStatus = gathered.problems.empty() ? ExitSuccess : ExitRenderFailed;
+    std::fflush(err);
+    if (plan.Size() == 0) {
+        return gatherStatus;
     }
     // Made once here and copied into each worker with the process.
     const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter(options.writer, error);
@@ -143,30 +186,27 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
         PrintError(err, error);
         return ExitPluginUnavailable;
     }
-
-    // The readers of the inputs' formats are loaded here, once: the workers
-    // share them instead of each loading its own. One that cannot be loaded
-    // fails its models in the workers, with the reason.
-    for (const RenderJob& job : plan.jobs) {
-        ModelData_ModelReader::PrepareReaderFor(FrameworkName(job.input));
-    }
+    PrepareReaders(plan);
 
     BatchOptions batch;
     const unsigned jobs = options.jobs > 0 ? options.jobs : ProcessorCount();
-    batch.pool.workers = static_cast<unsigned>(std::min<std::size_t>(jobs, plan.jobs.size()));
-    batch.quiet = options.quiet;
+    batch.pool.workers = static_cast<unsigned>(std::min<std::size_t>(jobs, plan.Size()));
+    batch.progress = options.quiet                  ? ProgressStyle::None
+                     : ::isatty(::fileno(out)) == 1 ? ProgressStyle::StatusLine
+                                                    : ProgressStyle::Lines;
+    batch.skipUpToDate = options.skipUpToDate;
     if (!options.timeoutSeconds) {
-        if (plan.jobs.size() > 1) {
+        if (plan.Size() > 1) {
             batch.pool.timeoutSeconds = DefaultBatchTimeoutSeconds;
         }
     } else if (*options.timeoutSeconds > 0) {
         batch.pool.timeoutSeconds = options.timeoutSeconds;
     }
-    const std::string& folder = options.outputs.outputDirectory;
     const WorkerBody body = [&](int jobFd, int resultFd) {
-        return ServeJobs(jobFd, resultFd, plan.jobs, *plugin, options.writer, *writer, folder);
+        return ServeJobs(jobFd, resultFd, plan, *plugin, options.writer, *writer);
     };
-    return RunBatch(plan.jobs, batch, body, signals, out, err);
+    const int status = RunBatch(plan, batch, body, report, signals, out, err);
+    return status == ExitSuccess ? gatherStatus : status;
 }
 
 } // namespace velmor::render

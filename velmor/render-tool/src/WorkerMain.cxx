@@ -1,6 +1,7 @@
 #include "WorkerMain.hxx"
 
 #include "JobRunner.hxx"
+#include "ProcessMemory.hxx"
 #include "WorkerProtocol.hxx"
 #include "WorkerStop.hxx"
 
@@ -35,25 +36,27 @@ private:
 };
 } // namespace
 
-int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
-              const ImagePlugin& plugin, const WriterSettings& settings, Base_Writer& writer,
-              const std::string& outputFolder) {
+int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
+              const WriterSettings& settings, Base_Writer& writer) {
     // Before any other thread: see WorkerStopWatch.
     WorkerStopWatch stop;
     const RendererWarmUp warmUp(plugin, settings);
-    JobRunner runner(writer, outputFolder, stop);
+    JobRunner runner(writer, plan.NamedAfterInputs(), stop);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
-        if (*job >= jobs.size()) {
+        if (*job >= plan.Size()) {
             return 1;
         }
+        // Each job's peak is its own, not the largest of the worker's life.
+        ResetPeakMemory();
         WorkerMessage phase;
         phase.kind = WorkerMessage::Kind::Phase;
         phase.job = *job;
-        JobOutcome outcome = runner.Run(jobs[*job], [&](JobPhase next, std::size_t output) {
+        JobOutcome outcome = runner.Run(plan.Job(*job), [&](JobPhase next, std::size_t output) {
             phase.phase = next;
             phase.output = static_cast<std::uint32_t>(output);
             SendMessage(resultFd, phase);
         });
+        outcome.peakMemoryBytes = PeakMemoryBytes();
         WorkerMessage result;
         result.kind = WorkerMessage::Kind::Result;
         result.job = *job;

@@ -17,9 +17,8 @@ namespace velmor::render {
 /// the plug-in's renderer up while the first model is read, for pictures of
 /// the size settings give. The process's signal dispositions are the
 /// worker's already (SetWorkerSignals).
-int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
-              const ImagePlugin& plugin, const WriterSettings& settings, Base_Writer& writer,
-              const std::string& outputFolder);
+int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
+              const WriterSettings& settings, Base_Writer& writer);
 
 } // namespace velmor::render
 

@@ -14,6 +14,12 @@ void PutNumber(std::string& bytes, std::uint32_t value) {
     bytes.append(raw, sizeof raw);
 }
 
+void PutWide(std::string& bytes, std::uint64_t value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof raw);
+}
+
 void PutText(std::string& bytes, const std::string& text) {
     PutNumber(bytes, static_cast<std::uint32_t>(text.size()));
     bytes += text;
@@ -26,6 +32,14 @@ public:
     explicit BodyReader(const std::string& body) : myBody(body) {}
 
     bool Number(std::uint32_t& value) {
+        if (myBody.size() - myAt < sizeof value) {
+            return false;
+        }
+        std::memcpy(&value, myBody.data() + myAt, sizeof value);
+        myAt += sizeof value;
+        return true;
+    }
+    bool Wide(std::uint64_t& value) {
         if (myBody.size() - myAt < sizeof value) {
             return false;
         }
@@ -93,6 +107,9 @@ std::string EncodeMessage(const WorkerMessage& message) {
     for (const std::string& warning : outcome.warnings) {
         PutText(body, warning);
     }
+    PutWide(body, outcome.peakMemoryBytes);
+    body += static_cast<char>(outcome.triangles ? 1 : 0);
+    PutWide(body, outcome.triangles.value_or(0));
     std::string bytes;
     PutText(bytes, body);
     return bytes;
@@ -181,6 +198,13 @@ std::optional<WorkerMessage> MessageReader::Next() {
         std::string warning;
         whole = reader.Text(warning);
         outcome.warnings.push_back(std::move(warning));
+    }
+    std::uint8_t hasTriangles = 0;
+    std::uint64_t triangles = 0;
+    whole = whole && reader.Wide(outcome.peakMemoryBytes) && reader.Byte(hasTriangles) &&
+            hasTriangles <= 1 && reader.Wide(triangles);
+    if (hasTriangles == 1) {
+        outcome.triangles = triangles;
     }
     if (!whole || !reader.AtEnd() || kind < 1 || kind > 2 || phase < 1 || phase > 3) {
         myBroken = true;

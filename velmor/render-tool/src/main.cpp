@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         if (parsed.exitStatus) {
             return *parsed.exitStatus;
         }
-        status = RunRender(std::move(parsed.options), signals, stdout, stderr);
+        status = RunRender(std::move(parsed.options), signals, stdout, stderr, stdin);
         stoppedBy = signals.Received();
     } catch (const std::bad_alloc&) {
         PrintError(stderr, "out of memory");

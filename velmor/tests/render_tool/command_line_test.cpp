@@ -93,6 +93,7 @@ void LayOutModels(const ScratchFolder& folder) {
                       folder.Path() / (std::string(fault) + ".brep"));
     }
     fs::create_directories(folder.Path() / "folder.png");
+    fs::create_directories(folder.Path() / "empty");
 }
 
 std::vector<CommandRow> Rows() {
@@ -243,10 +244,26 @@ std::vector<CommandRow> Rows() {
             kError + "--output names one file, but 2 inputs were given; use --output-dir and "
                      "--format for several\n")
             .Absent({"pic.png"}),
-        Row("TwoInputsForOneOutput", {"a.step", "sub/a.step"}, 2, "",
-            kError + "inputs \"a.step\" and \"sub/a.step\" would both be written to \"a.png\"; "
-                     "render them in separate runs\n")
+        Row("SameNameInTwoFolders", {"a.step", "sub/a.step", "-W", "8", "-H", "8"}, 0,
+            "[1/2] a.step -> a.png\n[2/2] sub/a.step -> sub/a.png\n", "")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"sub/a.png", 8, 8, {0, 0, 0}}}),
+        Row("ShardPastTheLast", {"a.step", "--shard", "4/4"}, 2, "",
+            kError + "--shard: expected K/N with whole numbers 0 <= K < N <= 1000000, not \"4/4\"" +
+                seeHelp),
+        Row("ShardThatIsNoFraction", {"a.step", "--shard", "half"}, 2, "",
+            kError +
+                "--shard: expected K/N with whole numbers 0 <= K < N <= 1000000, not \"half\"" +
+                seeHelp),
+        Row("ShardWithoutItsInputs", {"a.step", "b.step", "--shard", "2/3"}, 0, "", "")
+            .Absent({"a.png", "b.png"}),
+        Row("NulSeparatedWithoutAList", {"a.step", "-0"}, 2, "",
+            kError + "--null requires --inputs-from" + seeHelp),
+        Row("ListThatIsMissing", {"--inputs-from", "nolist.txt"}, 1, "",
+            kError + "cannot read \"nolist.txt\": No such file or directory\n"),
+        Row("ReportIntoAMissingFolder", {"a.step", "--report", "nowhere/report.json"}, 2, "",
+            kError + "cannot write \"nowhere/report.json\": No such file or directory\n")
             .Absent({"a.png"}),
+        Row("FolderWithoutModels", {"empty"}, 0, "", "").Absent({"empty.png"}),
         Row("BadColour", {"a.step", "-b", "#12345"}, 2, "",
             kError +
                 "--background: not a colour: \"#12345\" (use #RRGGBB, #RRGGBBAA or "

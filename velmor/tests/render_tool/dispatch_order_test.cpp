@@ -45,11 +45,10 @@ TEST(DispatchOrder, FilesAreWeighedByTheirBytesAndMissingOnesGoLast) {
     folder.Write("small.stl", std::string(10, 'x'));
     folder.Write("large.step", std::string(1000, 'x'));
     fs::create_symlink(root / "large.step", root / "link.step");
-    const std::vector<RenderJob> jobs = {{(root / "missing.step").string(), {}},
-                                         {(root / "small.stl").string(), {}},
-                                         {(root / "link.step").string(), {}},
-                                         {root.string(), {}}};
-    EXPECT_EQ(LargestFirst(jobs), (std::vector<std::size_t>{2, 1, 0, 3}));
+    OutputRequest request;
+    request.inputs = {(root / "missing.step").string(), (root / "small.stl").string(),
+                      (root / "link.step").string(), root.string()};
+    EXPECT_EQ(LargestFirst(OutputPlan::Make(request)), (std::vector<std::size_t>{2, 1, 0, 3}));
 }
 
 } // namespace
