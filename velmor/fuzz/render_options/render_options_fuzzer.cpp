@@ -64,14 +64,32 @@ void checkWholeNumber(const std::string& text, std::uint32_t maximum) {
         fail("a whole number keeps its value", text);
 }
 
+// Digits only, and their value when it has at most 10 significant digits.
+bool plainValue(const std::string& text, unsigned long long& value, bool& fits) {
+    if (!allDigits(text))
+        return false;
+    std::size_t first = text.find_first_not_of('0');
+    fits = first == std::string::npos || text.size() - first <= 10;
+    value = fits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    return true;
+}
+
+// Seconds: digits with at most one point between digits, the whole seconds
+// at most the maximum (at the maximum, only zeros after the point).
 void checkSeconds(const std::string& text) {
     auto parsed = ParseSeconds(text);
     std::size_t point = text.find('.');
-    bool expected = point == std::string::npos ? allDigits(text) && text.size() <= 9
-                                               : allDigits(text.substr(0, point)) && point <= 9 &&
-                                                     allDigits(text.substr(point + 1));
+    std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    unsigned long long seconds = 0;
+    bool fits = false;
+    bool expected = plainValue(whole, seconds, fits) &&
+                    (point == std::string::npos || allDigits(fraction)) && fits &&
+                    seconds <= velmor::render::MaximumSeconds &&
+                    (seconds < velmor::render::MaximumSeconds ||
+                     fraction.find_first_not_of('0') == std::string::npos);
     if (parsed.has_value() != expected)
-        fail("seconds are digits with at most one point between digits", text);
+        fail("seconds are digits with at most one point between digits, up to the maximum", text);
     if (parsed) {
         double value = std::strtod(text.c_str(), nullptr);
         if (!(*parsed >= 0) || std::abs(*parsed - value) > 1e-9 * (1 + value))
@@ -86,16 +104,6 @@ std::string consumeName(FuzzedDataProvider& in) {
     if (in.ConsumeBool())
         return in.PickValueInArray(kNames);
     return in.ConsumeRandomLengthString(24);
-}
-
-// Digits only, and their value when it has at most 10 significant digits.
-bool plainValue(const std::string& text, unsigned long long& value, bool& fits) {
-    if (!allDigits(text))
-        return false;
-    std::size_t first = text.find_first_not_of('0');
-    fits = first == std::string::npos || text.size() - first <= 10;
-    value = fits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
-    return true;
 }
 
 void checkShard(const std::string& text) {

@@ -103,8 +103,9 @@ private:
             return;
         case PoolEvent::Kind::Lost: {
             Failure failure = FailureOf(myPlan.Job(event.job), event.phase, event.output);
-            failure.reason = event.timedOut ? TimeLimitReason(*myOptions.pool.timeoutSeconds)
-                                            : WorkerEndReason(event.waitStatus, event.phase);
+            failure.reason = event.timedOut     ? TimeLimitReason(*myOptions.pool.timeoutSeconds)
+                             : event.overMemory ? MemoryReason(myOptions.pool.memoryLimitBytes)
+                                                : WorkerEndReason(event.waitStatus, event.phase);
             JobOutcome outcome;
             outcome.failures.push_back(std::move(failure));
             Finish(event.job, std::move(outcome));

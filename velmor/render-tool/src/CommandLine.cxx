@@ -17,6 +17,8 @@ namespace velmor::render {
 namespace {
 constexpr std::uint32_t theMaximumSize = 16384;
 constexpr std::uint32_t theMaximumJobs = 1024;
+/// A memory limit of up to 4 PB, for the largest machines.
+constexpr std::uint32_t theMaximumMegabytes = 4294967295u;
 
 /// A validator of check (an error text, or ""); the option's type name
 /// alone describes it in the help.
@@ -97,7 +99,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
     CLI::Option* output =
         app.add_option("-o,--output", options.outputs.output,
                        "Picture file for a single input; its extension chooses the format")
-            ->type_name("FILE");
+            ->type_name("FILE")
+            // An empty name would put the picture in the current folder,
+            // named after the input: not what a script that lost its
+            // variable meant.
+            ->check(Check([](const std::string& text) {
+                return text.empty() ? EmptyNameProblem() : std::string();
+            }));
     app.add_option("-d,--output-dir", options.outputs.outputDirectory,
                    "Folder of the pictures named after their inputs (made, when missing, as the "
                    "first picture is saved)")
@@ -144,7 +152,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
     CLI::Option* timeoutOption =
         app.add_option("-t,--timeout", timeout,
                        "Seconds a model may take to read, render and save before it is given up "
-                       "(0: no limit; default: " +
+                       "(0: no limit; at most " +
+                           std::to_string(MaximumSeconds) + "; default: " +
                            std::to_string(static_cast<int>(DefaultBatchTimeoutSeconds)) +
                            " with several inputs, no limit with one)")
             ->type_name("SECONDS")
@@ -169,6 +178,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
             ->type_name("K/N")
             ->check(Check([](const std::string& text) {
                 return ParseShard(text) ? std::string() : ShardProblem(text);
+            }));
+    std::string memoryLimit;
+    CLI::Option* memoryOption =
+        app.add_option("--memory-limit", memoryLimit,
+                       "Megabytes a worker may hold; a model that needs more fails alone (0: no "
+                       "limit; default: the machine's memory shared by the workers)")
+            ->type_name("MB")
+            ->check(Check([](const std::string& text) {
+                return ParseWholeNumber(text, 0, theMaximumMegabytes)
+                           ? std::string()
+                           : MegabytesProblem(text, theMaximumMegabytes);
             }));
     app.add_flag("-q,--quiet", options.quiet, "No progress lines");
     app.add_flag("--version", options.printVersion,
@@ -202,6 +222,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
     }
     if (shardOption->count() > 0) {
         options.shard = ParseShard(shard);
+    }
+    if (memoryOption->count() > 0) {
+        options.memoryLimitMegabytes = ParseWholeNumber(memoryLimit, 0, theMaximumMegabytes);
     }
     return parsed;
 }

@@ -2,13 +2,16 @@
 
 #include "FileNames.hxx"
 #include "Messages.hxx"
+#include "WorkerMemory.hxx"
 
 #include <velmor/Base_LoggerCapture.hxx>
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_ModelReader.hxx>
 
 #include <Standard_Failure.hxx>
+#include <Standard_OutOfMemory.hxx>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -54,8 +57,44 @@ Failure FailureOf(const RenderJob& job, JobPhase phase, std::size_t output) {
                    std::string()};
 }
 
-JobRunner::JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop)
-    : myWriter(writer), myMakeFolders(makeFolders), myStop(stop) {}
+JobRunner::JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop,
+                     std::uint64_t memoryLimitBytes)
+    : myWriter(writer), myMakeFolders(makeFolders), myStop(stop), myMemoryLimit(memoryLimitBytes) {}
+
+void JobRunner::BlameMemory(Failure& failure) const {
+    if (myMemoryLimit > 0 && AllocationRefused()) {
+        failure.reason = MemoryReason(myMemoryLimit);
+    }
+}
+
+std::optional<Failure> JobRunner::SavePicture(const std::string& output,
+                                              const Base_LoggerCapture& capture,
+                                              std::vector<std::string>& failuresLogged) {
+    if (myMakeFolders) {
+        if (std::optional<Failure> problem = MakeFolderOf(output)) {
+            return problem;
+        }
+    }
+    const std::size_t mark = capture.Records().size();
+    ForgetRefusedAllocation();
+    bool saved = false;
+    {
+        const WorkerStopWatch::SaveSection wholeSaveOrNone(myStop);
+        saved = myWriter.WriteFile(FrameworkName(output));
+    }
+    if (saved) {
+        return std::nullopt;
+    }
+    Failure failure{Action::Write, ShownName(output), std::string()};
+    if (std::optional<std::string> logged = LoggedError(capture, mark)) {
+        failure = FailureFromSentence(*logged, failure);
+        failuresLogged.push_back(std::move(*logged));
+    } else {
+        failure.reason = SaveProblemOfOutput(output);
+    }
+    BlameMemory(failure);
+    return failure;
+}
 
 JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
     Base_LoggerCapture capture;
@@ -73,46 +112,42 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
         return failure;
     };
     JobOutcome outcome;
-    std::optional<std::string> loggedFailure;
+    // What the framework logged that became a failure: not a warning too.
+    std::vector<std::string> failuresLogged;
+    ForgetRefusedAllocation();
     try {
         const std::optional<Failure> failure = [&]() -> std::optional<Failure> {
             enter(JobPhase::Reading, 0);
             ModelData_Model model;
             ModelData_ModelReader reader;
             if (!reader.Read(FrameworkName(job.input), model)) {
-                loggedFailure = ShownText(reader.ErrorText());
-                return FailureFromSentence(*loggedFailure, failed(std::string()));
+                failuresLogged.push_back(ShownText(reader.ErrorText()));
+                return FailureFromSentence(failuresLogged.back(), failed(std::string()));
             }
             // What the plug-in calls the model when it cannot render it.
             if (model.Name().IsEmpty()) {
                 model.SetName(FrameworkName(job.input));
             }
             enter(JobPhase::Rendering, 0);
-            std::size_t mark = capture.Records().size();
+            const std::size_t mark = capture.Records().size();
             if (!myWriter.Transfer(model)) {
-                loggedFailure = LoggedError(capture, mark);
-                return loggedFailure ? FailureFromSentence(*loggedFailure, failed(std::string()))
-                                     : failed(NoPictureReason());
+                const std::optional<std::string> logged = LoggedError(capture, mark);
+                if (!logged) {
+                    return failed(NoPictureReason());
+                }
+                failuresLogged.push_back(*logged);
+                return FailureFromSentence(*logged, failed(std::string()));
             }
-            // One rendering, as many pictures as asked for.
+            // One rendering, as many pictures as asked for: each is tried,
+            // and each that cannot be saved says why.
             for (std::size_t i = 0; i < job.outputs.size(); ++i) {
                 enter(JobPhase::Saving, i);
-                if (myMakeFolders) {
-                    if (std::optional<Failure> problem = MakeFolderOf(job.outputs[i])) {
-                        return problem;
+                if (std::optional<Failure> problem =
+                        SavePicture(job.outputs[i], capture, failuresLogged)) {
+                    if (outcome.failures.empty() || !(outcome.failures.back() == *problem)) {
+                        outcome.failures.push_back(std::move(*problem));
                     }
-                }
-                mark = capture.Records().size();
-                bool saved = false;
-                {
-                    const WorkerStopWatch::SaveSection wholeSaveOrNone(myStop);
-                    saved = myWriter.WriteFile(FrameworkName(job.outputs[i]));
-                }
-                if (!saved) {
-                    loggedFailure = LoggedError(capture, mark);
-                    return loggedFailure
-                               ? FailureFromSentence(*loggedFailure, failed(std::string()))
-                               : failed(SaveProblemOfOutput(job.outputs[i]));
+                    continue;
                 }
                 outcome.saved.push_back(static_cast<std::uint32_t>(i));
             }
@@ -120,20 +155,27 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
         }();
         if (failure) {
             outcome.failures.push_back(*failure);
+            BlameMemory(outcome.failures.back());
         }
     } catch (const std::bad_alloc&) {
-        outcome.failures.push_back(failed("out of memory"));
+        outcome.failures.push_back(
+            failed(myMemoryLimit > 0 ? MemoryReason(myMemoryLimit) : "out of memory"));
+    } catch (const Standard_OutOfMemory&) {
+        outcome.failures.push_back(
+            failed(myMemoryLimit > 0 ? MemoryReason(myMemoryLimit) : "out of memory"));
     } catch (const Standard_Failure& failure) {
         const char* text = failure.GetMessageString();
         outcome.failures.push_back(
             failed(text != nullptr && *text != '\0' ? text : failure.DynamicType()->Name()));
+        BlameMemory(outcome.failures.back());
     } catch (const std::exception& failure) {
         outcome.failures.push_back(failed(failure.what()));
+        BlameMemory(outcome.failures.back());
     }
     // Everything else the framework logged is a warning.
     for (const Base_LoggerRecord& record : capture.Records()) {
         std::string text = ShownText(record.message);
-        if (text != loggedFailure) {
+        if (std::find(failuresLogged.begin(), failuresLogged.end(), text) == failuresLogged.end()) {
             outcome.warnings.push_back(std::move(text));
         }
     }

@@ -6,10 +6,14 @@
 #include "OutputPlan.hxx"
 #include "WorkerStop.hxx"
 
+#include <velmor/Base_LoggerCapture.hxx>
 #include <velmor/Base_Writer.hxx>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace velmor::render {
 
@@ -21,8 +25,11 @@ class JobRunner {
 public:
     /// With makeFolders, a picture's folder is made (with its parents) just
     /// before it is saved, so a run whose inputs all fail leaves none;
-    /// otherwise it must exist. Saves run in save sections of stop.
-    JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop);
+    /// otherwise it must exist. Saves run in save sections of stop. Under a
+    /// memory limit (bytes, 0 for none; see LimitWorkerMemory), a step that
+    /// fails for want of memory says that the model needs more.
+    JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop,
+              std::uint64_t memoryLimitBytes = 0);
 
     /// Reads job.input, renders it once and saves every output. Never throws
     /// (but for allocation failures while reporting one): failures of the
@@ -31,9 +38,20 @@ public:
     JobOutcome Run(const RenderJob& job, const PhaseListener& onPhase);
 
 private:
+    /// Saves the picture at output (making its folder when asked to); why
+    /// not, if it could not be saved. A sentence the framework logged for
+    /// it is added to failuresLogged.
+    std::optional<Failure> SavePicture(const std::string& output, const Base_LoggerCapture& capture,
+                                       std::vector<std::string>& failuresLogged);
+
+    /// The reason of a step that failed: the memory limit's when an
+    /// allocation was refused meanwhile.
+    void BlameMemory(Failure& failure) const;
+
     Base_Writer& myWriter;
     bool myMakeFolders;
     WorkerStopWatch& myStop;
+    std::uint64_t myMemoryLimit;
 };
 
 /// What job failing in phase (with the output index for JobPhase::Saving)

@@ -108,6 +108,10 @@ std::string TimeLimitReason(double seconds) {
     return "not done within the time limit of " + SecondsText(seconds) + " s (--timeout)";
 }
 
+std::string MemoryReason(std::uint64_t limitBytes) {
+    return "needs more than " + std::to_string(limitBytes / (1024 * 1024)) + " MB (--memory-limit)";
+}
+
 std::string WorkerEndReason(int waitStatus, JobPhase phase) {
     return std::string("the worker process ") + (WIFSIGNALED(waitStatus) ? "crashed" : "ended") +
            " while " + Activity(phase) + " it (" + ProcessEndText(waitStatus) + ")";
@@ -188,11 +192,21 @@ std::string WholeNumberProblem(const std::string& text, const char* what, std::u
 }
 
 std::string SecondsProblem(const std::string& text) {
-    return "expected a number of seconds (0 for no limit), not \"" + text + "\"";
+    return "expected a number of seconds from 0 (no limit) to " + std::to_string(MaximumSeconds) +
+           ", not \"" + text + "\"";
 }
 
 std::string ColourProblem(const std::string& text) {
     return "not a colour: \"" + text + "\" (use " + std::string(ColorSyntaxText()) + ")";
+}
+
+std::string MegabytesProblem(const std::string& text, std::uint32_t maximum) {
+    return "expected a number of megabytes from 0 (no limit) to " + std::to_string(maximum) +
+           ", not \"" + text + "\"";
+}
+
+std::string EmptyNameProblem() {
+    return "expected a file name, not \"\"";
 }
 
 std::string ShardProblem(const std::string& text) {

@@ -30,6 +30,8 @@ Failure FailureFromSentence(const std::string& sentence, Failure otherwise);
 
 /// "not done within the time limit of 1.5 s (--timeout)".
 std::string TimeLimitReason(double seconds);
+/// "needs more than 512 MB (--memory-limit)".
+std::string MemoryReason(std::uint64_t limitBytes);
 /// "the worker process crashed while rendering it (Aborted)".
 std::string WorkerEndReason(int waitStatus, JobPhase phase);
 /// How a process ended: "Segmentation fault", "exit status 3".
@@ -63,10 +65,15 @@ std::string PluginProblemSentence(const std::string& name, const std::string& pr
 
 /// "expected a whole number of pixels from 1 to 16384, not \"0\"".
 std::string WholeNumberProblem(const std::string& text, const char* what, std::uint32_t maximum);
-/// "expected a number of seconds (0 for no limit), not \"soon\"".
+/// "expected a number of seconds from 0 (no limit) to 2147483647, not
+/// \"soon\"".
 std::string SecondsProblem(const std::string& text);
 /// "not a colour: \"red\" (use #RRGGBB, ...)".
 std::string ColourProblem(const std::string& text);
+/// "expected a number of megabytes from 0 (no limit) to N, not \"x\"".
+std::string MegabytesProblem(const std::string& text, std::uint32_t maximum);
+/// "expected a file name, not \"\"".
+std::string EmptyNameProblem();
 /// "expected K/N with whole numbers 0 <= K < N, not \"4/4\"".
 std::string ShardProblem(const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "FileNames.hxx"
 #include "Messages.hxx"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmor::render {
@@ -60,13 +61,18 @@ void OrderedReport::Print(std::size_t index, const JobOutcome& outcome) {
         velmor::render::PrintError(myErr, Sentence(failure));
     }
     std::fflush(myErr);
-    if (myStyle != ProgressStyle::Lines || !outcome.Ok()) {
+    // The pictures it has now: every one when up to date, else those saved
+    // (all of them, or the ones that could be when others could not).
+    if (myStyle != ProgressStyle::Lines || (!outcome.skipped && outcome.saved.empty())) {
         return;
     }
     const RenderJob job = myPlan.Job(index);
     std::string outputs;
-    for (const std::string& output : job.outputs) {
-        outputs += (outputs.empty() ? "" : ", ") + ShownName(output);
+    for (std::size_t i = 0; i < job.outputs.size(); ++i) {
+        if (outcome.skipped ||
+            std::find(outcome.saved.begin(), outcome.saved.end(), i) != outcome.saved.end()) {
+            outputs += (outputs.empty() ? "" : ", ") + ShownName(job.outputs[i]);
+        }
     }
     std::fprintf(myOut, "[%zu/%zu] %s -> %s%s\n", index + 1, myPlan.Size(),
                  ShownName(job.input).c_str(), outputs.c_str(),

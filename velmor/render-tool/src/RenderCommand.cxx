@@ -8,6 +8,7 @@
 #include "Messages.hxx"
 #include "VersionText.hxx"
 #include "WorkerMain.hxx"
+#include "WorkerMemory.hxx"
 
 #include <velmor/ModelData_ModelReader.hxx>
 
@@ -195,6 +196,10 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
                      : ::isatty(::fileno(out)) == 1 ? ProgressStyle::StatusLine
                                                     : ProgressStyle::Lines;
     batch.skipUpToDate = options.skipUpToDate;
+    batch.pool.memoryLimitBytes =
+        options.memoryLimitMegabytes
+            ? static_cast<std::uint64_t>(*options.memoryLimitMegabytes) * 1024 * 1024
+            : DefaultWorkerMemoryLimit(batch.pool.workers);
     if (!options.timeoutSeconds) {
         if (plan.Size() > 1) {
             batch.pool.timeoutSeconds = DefaultBatchTimeoutSeconds;
@@ -203,7 +208,8 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
         batch.pool.timeoutSeconds = options.timeoutSeconds;
     }
     const WorkerBody body = [&](int jobFd, int resultFd) {
-        return ServeJobs(jobFd, resultFd, plan, *plugin, options.writer, *writer);
+        return ServeJobs(jobFd, resultFd, plan, *plugin, options.writer, *writer,
+                         batch.pool.memoryLimitBytes);
     };
     const int status = RunBatch(plan, batch, body, report, signals, out, err);
     return status == ExitSuccess ? gatherStatus : status;

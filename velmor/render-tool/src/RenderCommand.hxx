@@ -42,6 +42,9 @@ struct RenderOptions {
     std::string reportPath;
     /// The part of the inputs this run renders; none for all.
     std::optional<Shard> shard;
+    /// Megabytes a worker may hold (0: no limit); unset: the machine's
+    /// memory shared by the workers.
+    std::optional<std::uint32_t> memoryLimitMegabytes;
 };
 
 /// The bundled sample model: share/velmor-render/sample.step beside the

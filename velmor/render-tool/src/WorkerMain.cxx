@@ -2,6 +2,7 @@
 
 #include "JobRunner.hxx"
 #include "ProcessMemory.hxx"
+#include "WorkerMemory.hxx"
 #include "WorkerProtocol.hxx"
 #include "WorkerStop.hxx"
 
@@ -37,11 +38,14 @@ private:
 } // namespace
 
 int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
-              const WriterSettings& settings, Base_Writer& writer) {
+              const WriterSettings& settings, Base_Writer& writer, std::uint64_t memoryLimitBytes) {
     // Before any other thread: see WorkerStopWatch.
     WorkerStopWatch stop;
+    if (memoryLimitBytes > 0) {
+        LimitWorkerMemory(memoryLimitBytes);
+    }
     const RendererWarmUp warmUp(plugin, settings);
-    JobRunner runner(writer, plan.NamedAfterInputs(), stop);
+    JobRunner runner(writer, plan.NamedAfterInputs(), stop, memoryLimitBytes);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
         if (*job >= plan.Size()) {
             return 1;

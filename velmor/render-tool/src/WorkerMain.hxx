@@ -7,8 +7,7 @@
 
 #include <velmor/Base_Writer.hxx>
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 namespace velmor::render {
 
@@ -16,9 +15,10 @@ namespace velmor::render {
 /// on resultFd, until jobFd closes; returns the worker's exit status. Warms
 /// the plug-in's renderer up while the first model is read, for pictures of
 /// the size settings give. The process's signal dispositions are the
-/// worker's already (SetWorkerSignals).
+/// worker's already (SetWorkerSignals). Under a memory limit (bytes, 0 for
+/// none) the worker's allocations are limited (LimitWorkerMemory).
 int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
-              const WriterSettings& settings, Base_Writer& writer);
+              const WriterSettings& settings, Base_Writer& writer, std::uint64_t memoryLimitBytes);
 
 } // namespace velmor::render
 

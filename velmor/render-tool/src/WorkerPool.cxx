@@ -1,5 +1,7 @@
 #include "WorkerPool.hxx"
 
+#include "WorkerMemory.hxx"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -15,6 +17,8 @@ namespace {
 constexpr std::chrono::seconds theGraceAfterTerm{10};
 /// How often a job past its time limit is looked at again while it saves.
 constexpr std::chrono::milliseconds theSaveRecheck{100};
+/// How often the memory of a busy worker is looked at under a memory limit.
+constexpr std::chrono::milliseconds theMemoryRecheck{100};
 } // namespace
 
 WorkerPool::WorkerPool(WorkerBody body, PoolOptions options, std::function<void()> forgetInChild)
@@ -90,6 +94,7 @@ std::vector<PoolEvent> WorkerPool::Wait(int wakeFd) {
         }
     }
     CheckTimes();
+    CheckMemory();
     return events;
 }
 
@@ -105,6 +110,9 @@ int WorkerPool::PollTimeout() const {
             consider(std::max(*worker.deadline, worker.phase == JobPhase::Saving
                                                     ? Clock::now() + theSaveRecheck
                                                     : *worker.deadline));
+        }
+        if (worker.job && !worker.killAt && myOptions.memoryLimitBytes > 0) {
+            consider(Clock::now() + theMemoryRecheck);
         }
     }
     if (!next) {
@@ -154,9 +162,10 @@ void WorkerPool::Ended(WorkerList::iterator worker, std::vector<PoolEvent>& even
         event.phase = worker->phase;
         event.output = worker->output;
         event.timedOut = worker->timedOut;
+        event.overMemory = worker->overMemory;
         event.waitStatus = status;
         events.push_back(std::move(event));
-    } else if (!worker->job && !myTerminating && !worker->timedOut &&
+    } else if (!worker->job && !myTerminating && !worker->timedOut && !worker->overMemory &&
                !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         // Between jobs or at its end (under a memory checker, say).
         PoolEvent event;
@@ -179,12 +188,29 @@ void WorkerPool::CheckTimes() {
                    worker.phase != JobPhase::Saving) {
             // A picture being saved is never cut off; SIGTERM waits for the
             // end of a save anyway.
-            ::kill(worker.process.process.Get(), SIGTERM);
-            worker.timedOut = true;
-            worker.ending = true;
-            worker.killAt = now + theGraceAfterTerm;
+            EndForLimit(worker, worker.timedOut);
         }
     }
+}
+
+void WorkerPool::CheckMemory() {
+    if (myOptions.memoryLimitBytes == 0) {
+        return;
+    }
+    for (Worker& worker : myWorkers) {
+        if (worker.job && !worker.killAt &&
+            PrivateResidentBytes(worker.process.process.Get()) > myOptions.memoryLimitBytes) {
+            EndForLimit(worker, worker.overMemory);
+        }
+    }
+}
+
+void WorkerPool::EndForLimit(Worker& worker, bool& reason) {
+    // SIGTERM ends a worker at once, or right after a save under way.
+    ::kill(worker.process.process.Get(), SIGTERM);
+    reason = true;
+    worker.ending = true;
+    worker.killAt = Clock::now() + theGraceAfterTerm;
 }
 
 void WorkerPool::Close() {

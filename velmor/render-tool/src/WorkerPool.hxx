@@ -23,6 +23,8 @@ struct PoolOptions {
     /// Seconds a job may take; none for no limit. A save under way is never
     /// cut off.
     std::optional<double> timeoutSeconds;
+    /// Private resident memory a worker may hold, in bytes; 0 for no limit.
+    std::uint64_t memoryLimitBytes = 0;
 };
 
 /// What became of a job, or of a worker between jobs, while the pool waited.
@@ -46,6 +48,8 @@ struct PoolEvent {
     std::uint32_t output = 0;
     /// Lost: ended for the time limit rather than by itself.
     bool timedOut = false;
+    /// Lost: ended because it held more memory than the limit.
+    bool overMemory = false;
     /// Lost, IdleWorkerFailed: how the process ended (waitpid status).
     int waitStatus = 0;
 };
@@ -98,6 +102,8 @@ private:
         std::optional<Clock::time_point> deadline;
         /// SIGTERM was sent for the time limit.
         bool timedOut = false;
+        /// SIGTERM was sent for the memory limit.
+        bool overMemory = false;
         /// Asked to end (closed, terminated, or refused a job): no more jobs.
         bool ending = false;
         /// When SIGKILL is (again) due.
@@ -111,6 +117,8 @@ private:
     void ReadFrom(WorkerList::iterator worker, std::vector<PoolEvent>& events);
     void Ended(WorkerList::iterator worker, std::vector<PoolEvent>& events);
     void CheckTimes();
+    void CheckMemory();
+    void EndForLimit(Worker& worker, bool& reason);
 
     WorkerBody myBody;
     PoolOptions myOptions;
