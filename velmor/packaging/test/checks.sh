@@ -61,11 +61,13 @@ velmor_render_is_on_path() {
     [ "$found" = /usr/bin/velmor-render ]
 }
 
+# The version is the package's, and the plug-in the installed one.
 version_is_the_packages() {
     local output
     output=$(as_user velmor-render --version) || return 1
     echo "$output"
-    grep -qF "$version" <<<"$(head -n 1 <<<"$output")"
+    [ "$(head -n 1 <<<"$output")" = "velmor-render $version" ] &&
+        grep -qF "(/usr/lib/libVelmorImage.so" <<<"$output"
 }
 
 renders_from_path() {
