@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The checks of run-package-test (sourced by it): each function is one
 # check, prints what it saw and returns non-zero when it fails. They use
 # run-package-test's variables: work, deb, zip, version, here, source_dir,
@@ -16,9 +17,9 @@ as_user() {
 # our_libraries_lie_in PROGRAM FOLDER: every library of ours that PROGRAM
 # loads is found in FOLDER.
 our_libraries_lie_in() {
-    local folder status=0 name arrow path rest
+    local folder status=0 name path
     folder=$(realpath -- "$2") || return 1
-    while read -r name arrow path rest; do
+    while read -r name _ path _; do
         path=$(realpath -- "$path")
         echo "$name => $path"
         [ "$(dirname -- "$path")" = "$folder" ] || status=1
@@ -204,7 +205,7 @@ sample_of() {
 # type, and the thumbnailer that serves the type draws a 128-pixel picture
 # of it on a transparent background, as a file manager would ask.
 thumbnail_of() {
-    local extension=$1 type=$2 sample file found facts
+    local extension=$1 type=$2 sample file found facts width height colour transparent opaque corner
     sample=$(sample_of "$extension") || {
         echo "no sample model for $extension: add one to sample_of in checks.sh"
         return 1
