@@ -1,5 +1,6 @@
 # Files made at build time from the built program, so they follow what it
-# does: the manual page (from --help, by help2man), the bash completion
+# does: the manual page (from --help, by help2man, with the project's
+# version, the number --version prints), the bash completion
 # (options from --help, model extensions from the importer) and the
 # thumbnailer entry (the MIME types of the formats the importer reads).
 find_program(VELMOR_HELP2MAN help2man REQUIRED)
@@ -19,7 +20,7 @@ set(velmor_mime_table ${CMAKE_CURRENT_SOURCE_DIR}/thumbnailer/model-mime-types.t
 
 add_custom_command(OUTPUT ${velmor_man_page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${velmor_desktop_dir}
-    COMMAND ${VELMOR_HELP2MAN} --no-info --section=1
+    COMMAND ${VELMOR_HELP2MAN} --no-info --section=1 --version-string=${PROJECT_VERSION}
             "--name=render CAD models to pictures"
             --include=${CMAKE_CURRENT_SOURCE_DIR}/man/velmor-render.h2m
             --output=${velmor_desktop_dir}/velmor-render.1 $<TARGET_FILE:velmor-render>
