@@ -239,10 +239,27 @@ TEST(ImageWriterFiles, UnwritableNamesFailWithTheirReasonAndChangeNothing) {
         const std::set<std::string> before = folder.Entries();
         ErrorLog log;
         EXPECT_FALSE(writer.WriteFile(Base_FileName::FromPath(name)));
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{"cannot write \"" + name.string() +
-                                                        "\": " + row.reason});
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{
+                                   "cannot write \"" +
+                                   Base_FileName::ToDisplayText(Base_FileName::FromPath(name)) +
+                                   "\": " + row.reason});
         EXPECT_EQ(folder.Entries(), before);
     }
+}
+
+TEST(ImageWriterFiles, ANameWithANulNeverReachesTheFileBeforeIt) {
+    TestFolder folder;
+    WriteText(folder.Path() / "victim.step", "model");
+    Image_Writer writer;
+    Hold(writer, testing::Pattern(ModelData_PF_RGB, 8, 8));
+    const fs::path name = folder.Path() / std::string("victim.step\0.png", 16);
+    ErrorLog log;
+    EXPECT_FALSE(writer.WriteFile(Base_FileName::FromPath(name)));
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts().front().find("\": the name contains a NUL character"), std::string::npos)
+        << log.Texts().front();
+    EXPECT_EQ(FileBytes(folder.File("victim.step")), "model");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"victim.step"});
 }
 
 TEST(ImageWriterFiles, NoPictureIsAReasonToo) {

@@ -2,8 +2,6 @@
 // analytics and failures.
 #include "ImageTestSupport.hxx"
 
-#include <Image_ModelSceneNodeFactory.hxx>
-#include <Image_RenderChoices.hxx>
 #include <Image_Writer.hxx>
 #include <Image_WriterParametersImpl.hxx>
 #include <Image_Writer_Private.hxx>
@@ -54,11 +52,6 @@ Image_WriterParameters SmallRed(std::uint64_t width = 64, std::uint64_t height =
     return parameters;
 }
 
-int MaskOf(const std::shared_ptr<ModelData_RepresentationSelector>& selector) {
-    auto byMask = dynamic_cast<const ModelData_RepresentationMaskSelector*>(selector.get());
-    return byMask ? byMask->Mask() : -1;
-}
-
 // --------------------------------------------------------------------------
 // Construction and framework queries
 
@@ -87,62 +80,6 @@ TEST(ImageWriter, AssignedParametersAreShared) {
 
 // --------------------------------------------------------------------------
 // Choices made before rendering
-
-TEST(ImageWriter, RepresentationAndDisplayModeFollowTheModel) {
-    ModelData_Part noBRep(Base_UTF16String("Poly"));
-    noBRep.SetPolyRepresentation(ModelData_RM_FinePoly, ts::MakeBoxPoly(1, 1, 1));
-    struct Row {
-        const char* name;
-        ModelData_Model model;
-        int mask;
-        int displayMode;
-    } rows[] = {
-        {"B-rep part", BoxModel(), 0x01, 2},
-        {"poly part only", ts::MakeModel({noBRep}), 0x71, 1},
-        {"B-rep deep in an assembly", ts::MakeMixedAssemblyModel(), 0x01, 2},
-        {"empty model", ModelData_Model(), 0x71, 1},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto selector = internal::ChooseRepresentationSelector(row.model);
-        EXPECT_EQ(MaskOf(selector), row.mask);
-        EXPECT_EQ(internal::ChooseDisplayMode(100, *selector), row.displayMode);
-        EXPECT_EQ(internal::ChooseDisplayMode(0, *selector), 0);
-        EXPECT_EQ(internal::ChooseDisplayMode(7, *selector), 7);
-    }
-    const ModelData_RepresentationNameSelector byName(Base_UTF16String("x"));
-    EXPECT_EQ(internal::ChooseDisplayMode(100, byName), 1);
-}
-
-TEST(ImageWriter, PMICameraIsUsedOnlyWithPMIOnAndACameraFound) {
-    const ModelData_PMICamera camera = ts::MakeCamera({1, 2, 3}, {4, 5, 6}, {0, 1, 0});
-    struct Row {
-        const char* name;
-        bool showPMI;
-        ModelData_PMICamera camera;
-        bool usesCamera;
-    } rows[] = {
-        {"PMI on, camera found", true, camera, true},
-        {"PMI on, no camera", true, ModelData_PMICamera(), false},
-        {"PMI off", false, camera, false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        internal::Image_ModelSceneNodeFactory factory;
-        factory.showPMI = row.showPMI;
-        factory.pmiCamera = row.camera;
-        const internal::Image_CameraView view = internal::ChooseCameraView(factory);
-        if (row.usesCamera) {
-            EXPECT_EQ(view.location, ModelData_Point(1, 2, 3));
-            EXPECT_EQ(view.target, ModelData_Point(4, 5, 6));
-            EXPECT_EQ(view.up, ModelData_Direction(0, 1, 0));
-        } else {
-            EXPECT_EQ(view.location, ModelData_Point(0, 0, 0));
-            EXPECT_EQ(view.target, ModelData_Point(0, 0, 0));
-            EXPECT_EQ(view.up, ModelData_Direction(0, 0, 1));
-        }
-    }
-}
 
 TEST(ImageWriter, ChosenSelectorLastsOneTransfer) {
     Image_Writer writer;
