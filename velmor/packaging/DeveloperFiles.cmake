@@ -35,8 +35,8 @@ foreach(library IN LISTS VELMOR_INSTALLED_LIBRARIES)
     endforeach()
     get_target_property(interface_includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
     foreach(item IN LISTS interface_includes)
-        # Our own folders are wrapped in $<BUILD_INTERFACE:...>; what is left
-        # lies outside the project.
+        # Our own folders are marked $<BUILD_INTERFACE:...> (InstallTargets);
+        # what is left lies outside the project.
         if(IS_ABSOLUTE "${item}" AND NOT item MATCHES "^\\$<")
             list(APPEND velmor_pc_external_cflags "-I${item}")
         endif()

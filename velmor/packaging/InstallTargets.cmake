@@ -62,6 +62,28 @@ endwhile()
 set(velmor_exported_interfaces ${VELMOR_EXPORTED_TARGETS})
 list(REMOVE_ITEM velmor_exported_interfaces ${VELMOR_INSTALLED_LIBRARIES})
 
+# A library's own include folders serve the build only; installed, its
+# headers lie under include/ (INCLUDES DESTINATION below). Folders of the
+# source or build tree that a library names plainly are marked so here, so
+# a library needs nothing of this folder to be exported.
+foreach(target IN LISTS VELMOR_EXPORTED_TARGETS)
+    get_target_property(include_dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
+    if(NOT include_dirs)
+        continue()
+    endif()
+    set(marked "")
+    foreach(dir IN LISTS include_dirs)
+        string(FIND "${dir}/" "${CMAKE_SOURCE_DIR}/" in_source)
+        string(FIND "${dir}/" "${CMAKE_BINARY_DIR}/" in_build)
+        if(in_source EQUAL 0 OR in_build EQUAL 0)
+            list(APPEND marked "$<BUILD_INTERFACE:${dir}>")
+        else()
+            list(APPEND marked "${dir}")
+        endif()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${marked}")
+endforeach()
+
 # Found through relative run paths, so the prefix can move.
 set_target_properties(${VELMOR_INSTALLED_LIBRARIES} ${VELMOR_INSTALLED_MODULES}
     PROPERTIES INSTALL_RPATH "$ORIGIN")
