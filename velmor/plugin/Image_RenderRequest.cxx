@@ -1,3 +1,4 @@
+#include <Image_BackgroundColor.hxx>
 #include <Image_RenderChoices.hxx>
 #include <Image_RenderRequest.hxx>
 #include <Image_WriterParametersImpl.hxx>
@@ -22,6 +23,10 @@ Image_CameraView CameraOf(const Image_SavedView& savedView) {
 Image_RenderRequest Image_ResolveRenderRequest(const Image_WriterParametersImpl& settings,
                                                const ModelData_Model& model) {
     Image_RenderRequest request;
+    request.problem = Image_BackgroundColorProblem(settings.backgroundColor);
+    if (!request.problem.empty()) {
+        return request;
+    }
     request.size = Image_RenderedPictureSize(settings.width, settings.height);
     request.background = settings.backgroundColor;
     request.projection = settings.cameraProjectionType;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace velmor {
 namespace internal {
@@ -32,6 +33,9 @@ struct Image_CameraView {
 /// What a transfer renders: a value, so nothing read later can disagree
 /// with what the scene was built from.
 struct Image_RenderRequest {
+    /// Why nothing can be rendered with these settings, or "" (then the
+    /// rest is resolved).
+    std::string problem;
     Image_PictureSize size;
     ModelData_Color background;
     /// A ModelPrs_CameraProjectionType value, handed on unchanged.
@@ -47,7 +51,8 @@ struct Image_RenderRequest {
     Image_CameraView camera;
 };
 
-/// Resolves settings for model: size (the default for a 0 side), background,
+/// Resolves settings for model: a problem when the background is no colour
+/// (Image_BackgroundColorProblem), else size (the default for a 0 side), background,
 /// projection, the representation selector (the settings', else the B-rep
 /// when the model has one, else every representation), the display mode
 /// (the settings', unless they let the writer choose), and, with PMI on,

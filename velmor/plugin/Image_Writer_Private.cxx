@@ -48,8 +48,13 @@ bool Image_Writer_Private::Transfer(const ModelData_Model& model,
     // parameters are replaced meanwhile; changes apply to the next transfer.
     const Image_WriterParameters settings = parameters;
     const Image_RenderRequest request = Image_ResolveRenderRequest(*settings.ImageImpl(), model);
-    const ModelPrs_SceneNode root = Image_BuildScene(request, model);
-    const Image_RenderResult rendered = Image_RenderScene(request, root);
+    Image_RenderResult rendered;
+    if (request.problem.empty()) {
+        const ModelPrs_SceneNode root = Image_BuildScene(request, model);
+        rendered = Image_RenderScene(request, root);
+    } else {
+        rendered.reason = request.problem;
+    }
 
     if (!rendered.picture.IsSame(pixMap)) {
         pixMap = rendered.picture;

@@ -3,6 +3,7 @@
 // the writer builds from it.
 #include "SceneGraphText.hxx"
 
+#include <Image_BackgroundColor.hxx>
 #include <Image_ModelSceneNodeFactory.hxx>
 #include <Image_PictureSize.hxx>
 #include <Image_RenderRequest.hxx>
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +107,49 @@ TEST(RenderedSize, NewParametersStartAtTheDefault) {
     EXPECT_EQ(parameters.Width(), Image_DefaultPictureSide);
     EXPECT_EQ(parameters.Height(), Image_DefaultPictureSide);
 }
+
+// --------------------------------------------------------------------------
+// Background: a colour, or the problem that stops the transfer
+
+struct BackgroundRow {
+    const char* name;
+    ModelData_Color colour;
+    const char* problem; // "" for a colour
+};
+
+class RequestBackground : public ::testing::TestWithParam<BackgroundRow> {};
+
+TEST_P(RequestBackground, IsAColourOrTheProblem) {
+    const BackgroundRow& row = GetParam();
+    EXPECT_EQ(internal::Image_BackgroundColorProblem(row.colour), row.problem);
+    Image_WriterParameters parameters;
+    parameters.SetBackgroundColor(row.colour);
+    const Image_RenderRequest request =
+        Image_ResolveRenderRequest(*parameters.ImageImpl(), ts::MakeModel({ts::MakeBoxPart("A")}));
+    EXPECT_EQ(request.problem, row.problem);
+    // Nothing else is resolved for a request that cannot be rendered.
+    EXPECT_EQ(request.selector == nullptr, *row.problem != '\0');
+}
+
+const BackgroundRow theBackgroundRows[] = {
+    {"OpaqueBlack", {0, 0, 0, 1}, ""},
+    {"TranslucentWhite", {1, 1, 1, 0.5f}, ""},
+    {"NaN",
+     {std::numeric_limits<float>::quiet_NaN(), 0, 0, 1},
+     "the background colour (nan, 0, 0, 1) is not a colour: each component must be a number "
+     "from 0 to 1"},
+    {"NegativeInfinity",
+     {0, -std::numeric_limits<float>::infinity(), 0, 1},
+     "the background colour (0, -inf, 0, 1) is not a colour: each component must be a number "
+     "from 0 to 1"},
+    {"AboveOne",
+     {0, 0, 1.5f, 1},
+     "the background colour (0, 0, 1.5, 1) is not a colour: each component must be a number "
+     "from 0 to 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, RequestBackground, ::testing::ValuesIn(theBackgroundRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --------------------------------------------------------------------------
 // Representations and display mode

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -177,6 +178,20 @@ const BeyondMemoryRow theBeyondMemoryRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, TransferBeyondMemory, ::testing::ValuesIn(theBeyondMemoryRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageWriterTransfer, ABackgroundThatIsNoColourIsRefusedWithTheReason) {
+    Image_Writer writer;
+    writer.Parameters() = SmallRed(16, 16);
+    ASSERT_TRUE(writer.Transfer(BoxModel()));
+    writer.Parameters().SetBackgroundColor(ModelData_Color(1, 0, 0, std::nanf("")));
+    Base_LoggerCapture log;
+    EXPECT_FALSE(writer.Transfer(ts::MakeModel({ts::MakeBoxPart("Box")}, "Crate")));
+    EXPECT_TRUE(PrivateOf(writer).pixMap.IsNull());
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records().front().message.ToUTF8(),
+              "cannot render \"Crate\": the background colour (1, 0, 0, nan) is not a colour: "
+              "each component must be a number from 0 to 1");
+}
 
 TEST(ImageWriterTransfer, FailedTransferDropsTheEarlierPicture) {
     Image_Writer writer;

@@ -378,6 +378,16 @@ static class BindingClient {
         }
     }
 
+    static void SetBackground(Image_WriterParameters parameters, float r, float g, float b, float a) {
+        using (var colour = new ModelData_Color(r, g, b, a)) {
+            parameters.SetBackgroundColor(colour);
+        }
+    }
+
+    static string NoColour(string components) {
+        return "the background colour (" + components + ") is not a colour: each component must be a number from 0 to 1";
+    }
+
     static void RefusedArguments(string model, string folder) {
         string victim = Path.Combine(folder, "victim.step");
         File.WriteAllText(victim, "model");
@@ -396,6 +406,15 @@ static class BindingClient {
                 new RefusedRow("TransferFile with a NUL before a second extension",
                                () => writer.TransferFile(model + "\0.step"),
                                typeof(ArgumentException), "path contains a NUL character"),
+                new RefusedRow("NaN background",
+                               () => SetBackground(parameters, float.NaN, 0, 0, 1),
+                               typeof(ArgumentException), NoColour("nan, 0, 0, 1")),
+                new RefusedRow("infinite background alpha",
+                               () => SetBackground(parameters, 0, 0, 0, float.PositiveInfinity),
+                               typeof(ArgumentException), NoColour("0, 0, 0, inf")),
+                new RefusedRow("background above one",
+                               () => SetBackground(parameters, 0, 2, 0, 1),
+                               typeof(ArgumentException), NoColour("0, 2, 0, 1")),
             };
             foreach (RefusedRow row in rows) {
                 try {
@@ -405,6 +424,10 @@ static class BindingClient {
                     Check(e.GetType() == row.Exception, row.Name + ": threw " + e.GetType().Name + " (" + e.Message + ")");
                     Check(e.Message == row.Message, row.Name + ": message was \"" + e.Message + "\"");
                 }
+            }
+            using (ModelData_Color kept = parameters.BackgroundColor()) {
+                Check(kept.Value(0) == 0 && kept.Value(1) == 0 && kept.Value(2) == 0 && kept.Value(3) == 1,
+                      "a refused background leaves the background as it was");
             }
         }
         Check(File.ReadAllText(victim) == "model", "a refused name leaves victim.step as it was");

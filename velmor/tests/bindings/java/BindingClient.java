@@ -322,6 +322,16 @@ public class BindingClient {
         }
     }
 
+    static void setBackground(Image_WriterParameters parameters, float r, float g, float b, float a) {
+        try (ModelData_Color colour = new ModelData_Color(r, g, b, a)) {
+            parameters.SetBackgroundColor(colour);
+        }
+    }
+
+    static String noColour(String components) {
+        return "the background colour (" + components + ") is not a colour: each component must be a number from 0 to 1";
+    }
+
     static void refusedArguments(String model, File folder) throws Exception {
         File victim = new File(folder, "victim.step");
         Files.write(victim.toPath(), "model".getBytes("UTF-8"));
@@ -339,9 +349,20 @@ public class BindingClient {
                 new RefusedRow("TransferFile with a NUL before a second extension",
                                () -> writer.TransferFile(model + "\0.step"),
                                IllegalArgumentException.class, "path contains a NUL character"),
+                new RefusedRow("NaN background", () -> setBackground(parameters, Float.NaN, 0, 0, 1),
+                               IllegalArgumentException.class, noColour("nan, 0, 0, 1")),
+                new RefusedRow("infinite background alpha",
+                               () -> setBackground(parameters, 0, 0, 0, Float.POSITIVE_INFINITY),
+                               IllegalArgumentException.class, noColour("0, 0, 0, inf")),
+                new RefusedRow("background above one", () -> setBackground(parameters, 0, 2, 0, 1),
+                               IllegalArgumentException.class, noColour("0, 2, 0, 1")),
             };
             for (RefusedRow row : rows) {
                 expect(row.exception, row.message, row.call, row.name);
+            }
+            try (ModelData_Color kept = parameters.BackgroundColor()) {
+                check(kept.Value(0) == 0 && kept.Value(1) == 0 && kept.Value(2) == 0 && kept.Value(3) == 1,
+                      "a refused background leaves the background as it was");
             }
         }
         check(new String(Files.readAllBytes(victim.toPath()), "UTF-8").equals("model"),
