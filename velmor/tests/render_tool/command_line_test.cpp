@@ -140,14 +140,14 @@ std::vector<CommandRow> Rows() {
             .OwnPlugin({"VELMOR_IMAGE_PLUGIN=" + fake})
             .Pictures({{"a.png", 8, 8, {0, 0, 0}}}),
         Row("MissingInput", {"missing.step", "-o", "pic.png"}, 1, "",
-            kError + "Cannot read \"missing.step\": file not found\n")
+            kError + "cannot read \"missing.step\": file not found\n")
             .Absent({"pic.png"}),
         Row("InputThatIsNoModel", {"broken.step", "-o", "pic.png"}, 1, "",
-            kError + "Cannot read \"broken.step\": malformed STEP file\n")
+            kError + "cannot read \"broken.step\": malformed STEP file\n")
             .Absent({"pic.png"}),
         Row("OneBadInputDoesNotStopTheOthers", {"broken.step", "a.step", "-W", "8", "-H", "8"}, 1,
             "[2/2] a.step -> a.png\n",
-            kError + "Cannot read \"broken.step\": malformed STEP file\n")
+            kError + "cannot read \"broken.step\": malformed STEP file\n")
             .Pictures({{"a.png", 8, 8, {0, 0, 0}}})
             .Absent({"broken.png"}),
         Row("UnsupportedOutputExtension", {"a.step", "-o", "pic.tif"}, 2, "",
@@ -157,8 +157,8 @@ std::vector<CommandRow> Rows() {
             kError + "cannot write \"a.gif\": unsupported picture format " + supported + "\n")
             .Absent({"a.gif"}),
         Row("FolderNotMadeWhenEveryInputFails", {"missing.step", "broken.step", "-d", "out"}, 1, "",
-            kError + "Cannot read \"missing.step\": file not found\n" + kError +
-                "Cannot read \"broken.step\": malformed STEP file\n")
+            kError + "cannot read \"missing.step\": file not found\n" + kError +
+                "cannot read \"broken.step\": malformed STEP file\n")
             .Absent({"out"}),
         Row("OutputThatIsAFolder", {"a.step", "-o", "folder.png"}, 1, "",
             kError + "cannot write \"folder.png\": it is a folder\n"),

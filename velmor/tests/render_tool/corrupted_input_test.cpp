@@ -48,7 +48,7 @@ TEST(CorruptedInput, DamagedStepFilesNeverCrashTheTool) {
             EXPECT_TRUE(fs::exists(folder.Path() / "damaged.png"));
         } else {
             EXPECT_EQ(result.exitStatus, 1);
-            EXPECT_EQ(result.err.rfind("velmor-render: error: Cannot read \"damaged.step\": ", 0),
+            EXPECT_EQ(result.err.rfind("velmor-render: error: cannot read \"damaged.step\": ", 0),
                       0u)
                 << result.err;
             EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
