@@ -1,6 +1,7 @@
 // Colours of model elements, bodies and faces reach the picture: the nearest
 // colour wins, instances override the part they place, translucent faces
 // blend over what lies behind them, and the default colour fills the rest.
+#include "ExpectedShading.hxx"
 #include "PictureOnFailure.hxx"
 #include "ViewTestSupport.hxx"
 
@@ -29,20 +30,17 @@ using testing::PixelAt;
 using testing::Render;
 using testing::RenderOptions;
 
-using Rgb = std::array<double, 3>;
+using testing::Rgb;
 
 const ModelData_Color Red(1, 0, 0);
 const ModelData_Color Green(0, 1, 0);
 const ModelData_Color Blue(0, 0, 1);
 const ModelData_Color Yellow(1, 1, 0);
 const Rgb White{1, 1, 1};
-/// The renderer's colour for faces that carry none.
-const Rgb DefaultFace{0.70, 0.72, 0.78};
-/// Light on a face square to the view: 0.3 + 0.7 * (light direction . z).
-const double FacingLight = 0.3 + 0.7 * 0.92747779;
+const Rgb DefaultFace = testing::DefaultFaceRgb();
 
 Rgb Lit(const Rgb& color) {
-    return {color[0] * FacingLight, color[1] * FacingLight, color[2] * FacingLight};
+    return testing::ShadedSquareOn(color);
 }
 Rgb Lit(const ModelData_Color& color) {
     return Lit(Rgb{color.R(), color.G(), color.B()});

@@ -1,5 +1,11 @@
 #include "ShaderPrograms.hxx"
 
+#include "HeadlightShading.hxx"
+
+#include <charconv>
+#include <iterator>
+#include <string>
+
 namespace velmor::internal {
 
 const char* const ShadedVertexSource = R"(#version 330 core
@@ -17,21 +23,41 @@ void main() {
 }
 )";
 
-// A light fixed to the camera, a little above and right of the view axis so
-// that faces of different orientation shade apart; lit on both sides so open
-// shells and mirrored placements look the same from behind. Alpha passes
-// through for translucent faces.
-const char* const ShadedFragmentSource = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    const vec3 lightDir = vec3(0.18549556, 0.32461723, 0.92747779);
-    float facing = abs(dot(normalize(vNormal), lightDir));
-    float light = 0.3 + 0.7 * facing;
-    fragColor = vec4(vColor.rgb * light, vColor.a);
+namespace {
+/// value in GLSL's spelling, whatever the process's locale.
+std::string GlslNumber(double value) {
+    char text[32];
+    const std::to_chars_result end =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 8);
+    return std::string(text, end.ptr);
 }
-)";
+
+// The light of HeadlightShading, fixed to the camera and lit on both sides.
+// Alpha passes through for translucent faces.
+std::string MakeShadedFragmentSource() {
+    using Light = HeadlightShading;
+    return std::string("#version 330 core\n"
+                       "in vec3 vNormal;\n"
+                       "in vec4 vColor;\n"
+                       "out vec4 fragColor;\n"
+                       "void main() {\n"
+                       "    const vec3 lightDir = vec3(") +
+           GlslNumber(Light::Direction[0]) + ", " + GlslNumber(Light::Direction[1]) + ", " +
+           GlslNumber(Light::Direction[2]) +
+           ");\n"
+           "    float facing = abs(dot(normalize(vNormal), lightDir));\n"
+           "    float light = " +
+           GlslNumber(Light::Ambient) + " + " + GlslNumber(Light::Diffuse) +
+           " * facing;\n"
+           "    fragColor = vec4(vColor.rgb * light, vColor.a);\n"
+           "}\n";
+}
+} // namespace
+
+const char* ShadedFragmentSource() {
+    static const std::string theSource = MakeShadedFragmentSource();
+    return theSource.c_str();
+}
 
 namespace {
 
@@ -93,7 +119,7 @@ GlProgram Link(const char* vertexSource, const char* fragmentSource, std::string
 } // namespace
 
 bool ShaderPrograms::Build(std::string& error) {
-    shaded = Link(ShadedVertexSource, ShadedFragmentSource, error);
+    shaded = Link(ShadedVertexSource, ShadedFragmentSource(), error);
     lines = Link(LineVertexSource, LineFragmentSource, error);
     if (!shaded || !lines) {
         return false;

@@ -21,7 +21,9 @@ namespace velmor::internal {
 /// warning.
 class XdeStyles {
 public:
-    XdeStyles(const Handle(TDocStd_Document) & doc, std::vector<std::string>& warnings);
+    /// Without colors, every label's appearance is null.
+    XdeStyles(const Handle(TDocStd_Document) & doc, bool colors,
+              std::vector<std::string>& warnings);
 
     /// The label's appearance (null when it sets no colour); `what` names
     /// the label in warnings, e.g. "part \"Bolt\"".
@@ -30,6 +32,7 @@ public:
 private:
     Handle(XCAFDoc_ColorTool) myColors;
     Handle(XCAFDoc_VisMaterialTool) myMaterials;
+    bool myColorsWanted;
     std::vector<std::string>& myWarnings;
 };
 

@@ -33,8 +33,9 @@ std::string Describe(const char* kind, const Base_UTF16String& name) {
 }
 } // namespace
 
-XdeModelBuilder::XdeModelBuilder(const Handle(TDocStd_Document) & doc)
-    : myShapeTool(XCAFDoc_DocumentTool::ShapeTool(doc->Main())), myStyles(doc, myWarnings) {}
+XdeModelBuilder::XdeModelBuilder(const Handle(TDocStd_Document) & doc, bool colors)
+    : myShapeTool(XCAFDoc_DocumentTool::ShapeTool(doc->Main())), myStyles(doc, colors, myWarnings) {
+}
 
 std::vector<ModelData_SceneGraphElement> XdeModelBuilder::Roots() {
     TDF_LabelSequence freeShapes;

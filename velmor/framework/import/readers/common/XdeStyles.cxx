@@ -26,12 +26,17 @@ std::optional<ModelData_Color> FileColor(const Quantity_ColorRGBA& color, bool k
 }
 } // namespace
 
-XdeStyles::XdeStyles(const Handle(TDocStd_Document) & doc, std::vector<std::string>& warnings)
+XdeStyles::XdeStyles(const Handle(TDocStd_Document) & doc, bool colors,
+                     std::vector<std::string>& warnings)
     : myColors(XCAFDoc_DocumentTool::ColorTool(doc->Main())),
-      myMaterials(XCAFDoc_DocumentTool::VisMaterialTool(doc->Main())), myWarnings(warnings) {}
+      myMaterials(XCAFDoc_DocumentTool::VisMaterialTool(doc->Main())), myColorsWanted(colors),
+      myWarnings(warnings) {}
 
 ModelData_Appearance XdeStyles::Of(const TDF_Label& label, const std::string& what) const {
     ModelData_Appearance appearance;
+    if (!myColorsWanted) {
+        return appearance;
+    }
     const auto set = [&](const Quantity_ColorRGBA& given, bool keepAlpha, bool surface,
                          bool curve) {
         const std::optional<ModelData_Color> color = FileColor(given, keepAlpha);

@@ -1,5 +1,6 @@
-#include "Importers.hxx"
-#include "QuietMessenger.hxx"
+// The STL reader module (libVelmorImportStl): ASCII or binary STL as a
+// poly representation.
+#include "FormatReader.hxx"
 
 #include <velmor/ModelData_Part.hxx>
 #include <velmor/ModelData_PolyRepresentation.hxx>
@@ -110,11 +111,9 @@ std::optional<std::string> ReadSolids(std::istream& stream, StlMeshReader& reade
     }
     return std::nullopt;
 }
-} // namespace
 
-ImportResult ImportStl(const ImportFile& file) {
+ImportResult ReadStl(const ImportFile& file) {
     ImportResult result;
-    QuietMessenger quiet;
     std::ifstream stream(file.path, std::ios::binary);
     Handle(StlMeshReader) reader = new StlMeshReader();
     try {
@@ -134,4 +133,18 @@ ImportResult ImportStl(const ImportFile& file) {
     return result;
 }
 
+/// STL files carry no colours or PMI: the options change nothing.
+class StlReader final : public FormatReader {
+public:
+    ImportResult Read(const ImportFile& file, const ModelData_ReadOptions&) const override {
+        return ReadStl(file);
+    }
+};
+} // namespace
+
 } // namespace velmor::internal
+
+VELMOR_READER_ENTRY const velmor::internal::FormatReader* VelmorImport_StlReader() {
+    static const velmor::internal::StlReader theReader;
+    return &theReader;
+}

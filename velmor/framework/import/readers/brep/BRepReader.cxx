@@ -1,7 +1,7 @@
+// The BREP reader module (libVelmorImportBRep): OCCT's native B-rep format.
 #include "BRepPart.hxx"
-#include "Importers.hxx"
+#include "FormatReader.hxx"
 #include "NestingLimits.hxx"
-#include "QuietMessenger.hxx"
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -27,9 +27,8 @@ bool HasBRepHeader(const std::filesystem::path& path) {
     }
     return false;
 }
-} // namespace
 
-ImportResult ImportBRep(const ImportFile& file) {
+ImportResult ReadBRep(const ImportFile& file) {
     ImportResult result;
     TopoDS_Shape shape;
     bool read = false;
@@ -37,7 +36,6 @@ ImportResult ImportBRep(const ImportFile& file) {
         result.error = "malformed BREP file";
         return result;
     }
-    QuietMessenger quiet;
     try {
         // A fault jumps back here and skips the destructors of what the block
         // made after this point: RAII that must run lives outside the block.
@@ -69,4 +67,18 @@ ImportResult ImportBRep(const ImportFile& file) {
     return result;
 }
 
+/// BREP files carry no colours or PMI: the options change nothing.
+class BRepReader final : public FormatReader {
+public:
+    ImportResult Read(const ImportFile& file, const ModelData_ReadOptions&) const override {
+        return ReadBRep(file);
+    }
+};
+} // namespace
+
 } // namespace velmor::internal
+
+VELMOR_READER_ENTRY const velmor::internal::FormatReader* VelmorImport_BRepReader() {
+    static const velmor::internal::BRepReader theReader;
+    return &theReader;
+}

@@ -25,10 +25,11 @@ namespace velmor::internal {
 /// or with a poly representation when their faces are triangles only (glTF,
 /// OBJ). A shape referred to by several components becomes one shared
 /// element. Colours become appearances of the assemblies, instances, parts,
-/// bodies and sub-shapes they are given to (see XdeStyles).
+/// bodies and sub-shapes they are given to (see XdeStyles), when colors is
+/// true.
 class XdeModelBuilder {
 public:
-    explicit XdeModelBuilder(const Handle(TDocStd_Document) & doc);
+    explicit XdeModelBuilder(const Handle(TDocStd_Document) & doc, bool colors = true);
 
     /// One root per free shape of the document, in document order; shapes
     /// with nothing to draw are left out.

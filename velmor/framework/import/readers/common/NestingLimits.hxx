@@ -2,22 +2,14 @@
 #ifndef VELMOR_IMPORT_NESTINGLIMITS_HXX
 #define VELMOR_IMPORT_NESTINGLIMITS_HXX
 
-#include <filesystem>
-#include <optional>
-#include <string>
-
 class TopoDS_Shape;
 
 namespace velmor::internal {
 
-/// Deepest nesting accepted for STEP lists, compounds and assemblies. OCCT
+/// Deepest nesting accepted for lists (STEP), compounds and assemblies. OCCT
 /// reads, meshes and frees nested structures recursively (and some of it in
 /// quadratic time); real models stay far below this.
 constexpr int theMaxNesting = 500;
-
-/// Why the STEP file's lists are nested too deeply to parse safely, or
-/// nothing. One pass over the bytes, skipping strings and comments.
-std::optional<std::string> CheckStepNesting(const std::filesystem::path& path);
 
 /// True when compounds inside shape nest deeper than theMaxNesting.
 bool HasTooDeepCompounds(const TopoDS_Shape& shape);
