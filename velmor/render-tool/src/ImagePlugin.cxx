@@ -17,8 +17,6 @@
 #include <limits>
 #include <new>
 
-#include <dlfcn.h>
-
 namespace velmor::render {
 
 namespace {
@@ -49,10 +47,6 @@ MakeFactory(CreateFactoryFunction entry, const std::string& name, std::string& e
 }
 } // namespace
 
-void LoadedLibraryTraits::Close(void* library) noexcept {
-    ::dlclose(library);
-}
-
 std::unique_ptr<ImagePlugin> ImagePlugin::Linked(std::string& error) {
     const std::string name = "linked into velmor-render";
     std::unique_ptr<internal::Base_ConverterExportedFactory> factory = MakeFactory(
@@ -65,19 +59,21 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Linked(std::string& error) {
     warmUp.plain = &ModelPrs_WarmUpOffscreenRenderer;
     warmUp.forSize = &ModelPrs_WarmUpOffscreenRendererForSize;
     return std::unique_ptr<ImagePlugin>(
-        new ImagePlugin(name, LoadedLibrary(), std::move(factory), warmUp,
+        new ImagePlugin(name, internal::Base_LoadableModule(), std::move(factory), warmUp,
                         reinterpret_cast<const void*>(&::CreateConverterFactory)));
 }
 
 std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::string& error) {
-    LoadedLibrary library(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    // A library the user names: bound at once, so one built against other
+    // versions is refused here with what it misses.
+    std::string reason;
+    internal::Base_LoadableModule library = internal::Base_LoadableModule::Load(
+        path, reason, internal::Base_LoadableModule::Binding::Now);
     if (!library) {
-        const char* reason = ::dlerror();
-        error = Sentence(Failure{Action::LoadPlugin, path, reason ? reason : "unknown reason"});
+        error = Sentence(Failure{Action::LoadPlugin, path, reason});
         return nullptr;
     }
-    const auto entry =
-        reinterpret_cast<CreateFactoryFunction>(::dlsym(library.Get(), "CreateConverterFactory"));
+    const auto entry = library.Entry<CreateFactoryFunction>("CreateConverterFactory", reason);
     if (entry == nullptr) {
         error = NotAPluginSentence("\"" + path + "\"", "it does not export CreateConverterFactory");
         return nullptr;
@@ -93,15 +89,15 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::str
     // older build only the first.
     WarmUpFunctions warmUp;
     warmUp.plain = reinterpret_cast<decltype(warmUp.plain)>(
-        ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRenderer"));
+        library.Symbol("ModelPrs_WarmUpOffscreenRenderer"));
     warmUp.forSize = reinterpret_cast<decltype(warmUp.forSize)>(
-        ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRendererForSize"));
+        library.Symbol("ModelPrs_WarmUpOffscreenRendererForSize"));
     return std::unique_ptr<ImagePlugin>(new ImagePlugin(name, std::move(library),
                                                         std::move(factory), warmUp,
                                                         reinterpret_cast<const void*>(entry)));
 }
 
-ImagePlugin::ImagePlugin(std::string name, LoadedLibrary library,
+ImagePlugin::ImagePlugin(std::string name, internal::Base_LoadableModule library,
                          std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
                          WarmUpFunctions warmUp, const void* entry)
     : myName(std::move(name)), myLibrary(std::move(library)), myFactory(std::move(factory)),
@@ -135,8 +131,7 @@ std::string ImagePlugin::WriteExtensionsText() const {
     return text;
 }
 
-std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& settings,
-                                                       std::string& error) const {
+Image_WriterParameters WriterParametersOf(const WriterSettings& settings) {
     Image_WriterParameters parameters;
     if (settings.width) {
         parameters.SetWidth(*settings.width);
@@ -148,6 +143,11 @@ std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& set
         parameters.SetBackgroundColor(*settings.background);
     }
     parameters.SetShowPMI(settings.showPMI);
+    return parameters;
+}
+
+std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const Image_WriterParameters& parameters,
+                                                       std::string& error) const {
     if (!myFactory->SetWriterParameters(parameters)) {
         error = NotAPluginSentence(myName, "it does not take image writer parameters");
         return nullptr;
@@ -159,17 +159,9 @@ std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& set
     return writer;
 }
 
-void ImagePlugin::WarmUpRenderer(const WriterSettings& settings) const {
+void ImagePlugin::WarmUpRenderer(const Image_PictureSize& size) const {
     if (myWarmUp.forSize != nullptr) {
-        // The size the writer renders: ours, or the plug-in's default.
-        const Image_WriterParameters defaults;
-        const auto side = [](std::optional<std::uint32_t> chosen, std::uint64_t fallback) {
-            return chosen ? *chosen
-                          : static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                                fallback, std::numeric_limits<std::uint32_t>::max()));
-        };
-        myWarmUp.forSize(side(settings.width, defaults.Width()),
-                         side(settings.height, defaults.Height()));
+        myWarmUp.forSize(size.width, size.height);
     } else if (myWarmUp.plain != nullptr) {
         myWarmUp.plain();
     }

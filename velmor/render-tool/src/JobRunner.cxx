@@ -8,14 +8,19 @@
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_ModelReader.hxx>
 
+#include <Image_PictureTarget.hxx>
 #include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <optional>
+
+#include <unistd.h>
 
 namespace velmor::render {
 
@@ -47,6 +52,36 @@ std::optional<Failure> MakeFolderOf(const std::string& picture) {
     }
     return std::nullopt;
 }
+
+/// Why a picture could not be saved at output, as far as the plug-in's rule
+/// and the file system tell, for a plug-in that logged nothing; "" when
+/// they tell nothing.
+std::string SaveProblemOfOutput(const std::string& output) {
+    const fs::path target(output);
+    // What the plug-in says of the file a save would replace (a folder, a
+    // special file, a read-only file, a loop of links) ...
+    if (std::string problem = Image_FindPictureTarget(target).problem; !problem.empty()) {
+        return problem;
+    }
+    // ... and what it finds only when it creates the file.
+    fs::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 &&
+        target.filename().native().size() > static_cast<std::size_t>(longestName)) {
+        return std::strerror(ENAMETOOLONG);
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        return "the folder \"" + ShownName(folder.string()) + "\" does not exist";
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "the folder \"" + ShownName(folder.string()) + "\" is not writable";
+    }
+    return std::string();
+}
 } // namespace
 
 Failure FailureOf(const RenderJob& job, JobPhase phase, std::size_t output) {
@@ -57,9 +92,10 @@ Failure FailureOf(const RenderJob& job, JobPhase phase, std::size_t output) {
                    std::string()};
 }
 
-JobRunner::JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop,
-                     std::uint64_t memoryLimitBytes)
-    : myWriter(writer), myMakeFolders(makeFolders), myStop(stop), myMemoryLimit(memoryLimitBytes) {}
+JobRunner::JobRunner(Base_Writer& writer, const ModelData_ReadOptions& readOptions,
+                     bool makeFolders, WorkerStopWatch& stop, std::uint64_t memoryLimitBytes)
+    : myWriter(writer), myReadOptions(readOptions), myMakeFolders(makeFolders), myStop(stop),
+      myMemoryLimit(memoryLimitBytes) {}
 
 void JobRunner::BlameMemory(Failure& failure) const {
     if (myMemoryLimit > 0 && AllocationRefused()) {
@@ -120,7 +156,7 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
             enter(JobPhase::Reading, 0);
             ModelData_Model model;
             ModelData_ModelReader reader;
-            if (!reader.Read(FrameworkName(job.input), model)) {
+            if (!reader.Read(FrameworkName(job.input), model, myReadOptions)) {
                 failuresLogged.push_back(ShownText(reader.ErrorText()));
                 return FailureFromSentence(failuresLogged.back(), failed(std::string()));
             }

@@ -8,6 +8,7 @@
 
 #include <velmor/Base_LoggerCapture.hxx>
 #include <velmor/Base_Writer.hxx>
+#include <velmor/ModelData_ReadOptions.hxx>
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +29,10 @@ public:
     /// otherwise it must exist. Saves run in save sections of stop. Under a
     /// memory limit (bytes, 0 for none; see LimitWorkerMemory), a step that
     /// fails for want of memory says that the model needs more.
-    JobRunner(Base_Writer& writer, bool makeFolders, WorkerStopWatch& stop,
-              std::uint64_t memoryLimitBytes = 0);
+    /// Models are read with readOptions (what the picture will not show is
+    /// not read).
+    JobRunner(Base_Writer& writer, const ModelData_ReadOptions& readOptions, bool makeFolders,
+              WorkerStopWatch& stop, std::uint64_t memoryLimitBytes = 0);
 
     /// Reads job.input, renders it once and saves every output. Never throws
     /// (but for allocation failures while reporting one): failures of the
@@ -49,6 +52,7 @@ private:
     void BlameMemory(Failure& failure) const;
 
     Base_Writer& myWriter;
+    ModelData_ReadOptions myReadOptions;
     bool myMakeFolders;
     WorkerStopWatch& myStop;
     std::uint64_t myMemoryLimit;

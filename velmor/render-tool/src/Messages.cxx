@@ -145,34 +145,6 @@ std::string UnsupportedFormatReason(const std::string& supported) {
     return "unsupported picture format (supported: " + supported + ")";
 }
 
-std::string ExtensionOnlyReason() {
-    return "the name has no file name before its extension";
-}
-
-std::string SaveProblemOfOutput(const std::string& output) {
-    const fs::path target(output);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::error_code error;
-    if (fs::is_directory(target, error)) {
-        return "it is a folder";
-    }
-    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (longestName > 0 &&
-        target.filename().native().size() > static_cast<std::size_t>(longestName)) {
-        return std::strerror(ENAMETOOLONG);
-    }
-    if (!fs::is_directory(folder, error)) {
-        return "the folder \"" + ShownName(folder.string()) + "\" does not exist";
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        return "the folder \"" + ShownName(folder.string()) + "\" is not writable";
-    }
-    return std::string();
-}
-
 std::string OutputForSeveralInputsSentence(std::size_t inputs) {
     return "--output names one file, but " + std::to_string(inputs) +
            " inputs were given; use --output-dir and --format for several";

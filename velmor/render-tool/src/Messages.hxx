@@ -44,12 +44,6 @@ std::string NoPictureReason();
 std::string NoWorkerReason();
 /// "unsupported picture format (supported: .png, .bmp)".
 std::string UnsupportedFormatReason(const std::string& supported);
-/// "the name has no file name before its extension".
-std::string ExtensionOnlyReason();
-/// Why a picture could not be saved at output, as far as the file system
-/// tells (": it is a folder", ...), for when the plug-in logged nothing:
-/// the reason, or "" when the file system tells nothing.
-std::string SaveProblemOfOutput(const std::string& output);
 /// "--output names one file, but 2 inputs were given; ...".
 std::string OutputForSeveralInputsSentence(std::size_t inputs);
 

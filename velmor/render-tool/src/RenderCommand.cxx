@@ -10,6 +10,9 @@
 #include "WorkerMain.hxx"
 #include "WorkerMemory.hxx"
 
+#include <Image_PictureFormats.hxx>
+#include <Image_PictureTarget.hxx>
+
 #include <velmor/ModelData_ModelReader.hxx>
 
 #include <algorithm>
@@ -34,20 +37,43 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-/// Why output cannot name a picture of plugin's, or "".
+/// Why output cannot name a picture of plugin's, or "". The plug-in's
+/// recognizer decides which extensions it writes; the plug-in's rule for
+/// picture names says what else makes a name unfit (a name that is only an
+/// extension, say).
 std::string OutputNameProblem(const std::string& output, const ImagePlugin& plugin) {
-    const std::string name = LowerAscii(fs::path(output).filename().string());
+    const fs::path name(output);
+    const bool writable = plugin.IsWritable(FrameworkName(output));
+    // Ends in an extension the plug-in writes (a name that is only one,
+    // such as ".png", included).
+    bool writtenExtension = writable;
+    const std::string lower = LowerAscii(output);
     for (const std::string& extension : plugin.WriteExtensions()) {
-        if (name == LowerAscii(extension)) {
-            return Sentence(Failure{Action::Write, ShownName(output), ExtensionOnlyReason()});
-        }
+        const std::string ending = LowerAscii(extension);
+        writtenExtension = writtenExtension || (lower.size() >= ending.size() &&
+                                                lower.compare(lower.size() - ending.size(),
+                                                              ending.size(), ending) == 0);
     }
-    if (!plugin.IsWritable(FrameworkName(output))) {
+    if (!writtenExtension) {
+        return Sentence(Failure{Action::Write, ShownName(output),
+                                UnsupportedFormatReason(plugin.WriteExtensionsText())});
+    }
+    // An extension this build does not know, which the plug-in loaded writes,
+    // is that plug-in's to judge.
+    const std::string extension = name.filename().extension().string();
+    const bool unknownToThisBuild =
+        !extension.empty() && Image_PictureFormatOf(extension) == nullptr;
+    if (std::string problem = Image_PictureNameProblem(name);
+        !problem.empty() && !unknownToThisBuild) {
+        return Sentence(Failure{Action::Write, ShownName(output), std::move(problem)});
+    }
+    if (!writable) {
         return Sentence(Failure{Action::Write, ShownName(output),
                                 UnsupportedFormatReason(plugin.WriteExtensionsText())});
     }
     return std::string();
 }
+
 /// The plug-in the options name (--plugin, the environment, else the
 /// linked one); null and why on failure.
 std::unique_ptr<ImagePlugin> LoadPlugin(const RenderOptions& options, std::string& error) {
@@ -181,8 +207,10 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     if (plan.Size() == 0) {
         return gatherStatus;
     }
-    // Made once here and copied into each worker with the process.
-    const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter(options.writer, error);
+    // Made once here and copied into each worker with the process; the
+    // writer shares the parameters, which tell the size it renders.
+    const Image_WriterParameters parameters = WriterParametersOf(options.writer);
+    const std::shared_ptr<Base_Writer> writer = plugin->CreateWriter(parameters, error);
     if (!writer) {
         PrintError(err, error);
         return ExitPluginUnavailable;
@@ -208,7 +236,7 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
         batch.pool.timeoutSeconds = options.timeoutSeconds;
     }
     const WorkerBody body = [&](int jobFd, int resultFd) {
-        return ServeJobs(jobFd, resultFd, plan, *plugin, options.writer, *writer,
+        return ServeJobs(jobFd, resultFd, plan, *plugin, parameters, *writer,
                          batch.pool.memoryLimitBytes);
     };
     const int status = RunBatch(plan, batch, body, report, signals, out, err);

@@ -17,9 +17,9 @@ namespace {
 /// the object goes. Viewports wait for a warm-up in progress themselves.
 class RendererWarmUp {
 public:
-    RendererWarmUp(const ImagePlugin& plugin, const WriterSettings& settings) {
+    RendererWarmUp(const ImagePlugin& plugin, Image_PictureSize size) {
         try {
-            myThread = std::thread([&plugin, &settings] { plugin.WarmUpRenderer(settings); });
+            myThread = std::thread([&plugin, size] { plugin.WarmUpRenderer(size); });
         } catch (const std::system_error&) {
             // No thread to spare: the first picture makes the renderer.
         }
@@ -38,14 +38,19 @@ private:
 } // namespace
 
 int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
-              const WriterSettings& settings, Base_Writer& writer, std::uint64_t memoryLimitBytes) {
+              const Image_WriterParameters& parameters, Base_Writer& writer,
+              std::uint64_t memoryLimitBytes) {
     // Before any other thread: see WorkerStopWatch.
     WorkerStopWatch stop;
     if (memoryLimitBytes > 0) {
         LimitWorkerMemory(memoryLimitBytes);
     }
-    const RendererWarmUp warmUp(plugin, settings);
-    JobRunner runner(writer, plan.NamedAfterInputs(), stop, memoryLimitBytes);
+    // The size the plug-in renders with these parameters: it owns the rule.
+    const RendererWarmUp warmUp(plugin, Image_RenderedPictureSize(parameters));
+    // The PMI is read only when the picture shows it.
+    ModelData_ReadOptions readOptions;
+    readOptions.pmi = parameters.ShowPMI();
+    JobRunner runner(writer, readOptions, plan.NamedAfterInputs(), stop, memoryLimitBytes);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
         if (*job >= plan.Size()) {
             return 1;

@@ -14,11 +14,12 @@ namespace velmor::render {
 /// Renders, with writer, the jobs whose numbers arrive on jobFd and reports
 /// on resultFd, until jobFd closes; returns the worker's exit status. Warms
 /// the plug-in's renderer up while the first model is read, for pictures of
-/// the size settings give. The process's signal dispositions are the
-/// worker's already (SetWorkerSignals). Under a memory limit (bytes, 0 for
-/// none) the worker's allocations are limited (LimitWorkerMemory).
+/// the size the plug-in says the writer's parameters render. The process's signal dispositions are
+/// the worker's already (SetWorkerSignals). Under a memory limit (bytes, 0 for none) the worker's
+/// allocations are limited (LimitWorkerMemory).
 int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
-              const WriterSettings& settings, Base_Writer& writer, std::uint64_t memoryLimitBytes);
+              const Image_WriterParameters& parameters, Base_Writer& writer,
+              std::uint64_t memoryLimitBytes);
 
 } // namespace velmor::render
 

@@ -163,6 +163,9 @@ std::vector<CommandRow> Rows() {
         Row("UnsupportedOutputExtension", {"a.step", "-o", "pic.tif"}, 2, "",
             kError + "cannot write \"pic.tif\": unsupported picture format " + supported + "\n")
             .Absent({"pic.tif"}),
+        Row("OutputWithoutAnExtension", {"a.step", "-o", "picture"}, 2, "",
+            kError + "cannot write \"picture\": unsupported picture format " + supported + "\n")
+            .Absent({"picture"}),
         Row("UnsupportedFormat", {"a.step", "-f", "gif"}, 2, "",
             kError + "cannot write \"a.gif\": unsupported picture format " + supported + "\n")
             .Absent({"a.gif"}),

@@ -1,8 +1,12 @@
 // The one shape of a failure and the sentences built from it.
 #include "Messages.hxx"
 
+#include <velmor/Base_FileName.hxx>
+#include <velmor/ModelData_ModelReader.hxx>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
 #include <sys/wait.h>
@@ -51,6 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Action::StartWorker, "", "Resource temporarily unavailable"},
                                 "cannot start a worker process: Resource temporarily unavailable"}),
     [](const testing::TestParamInfo<SentenceRow>& info) { return std::string(info.param.name); });
+
+TEST(Sentence, OfAReadIsTheImportersSentence) {
+    const std::string name = "caf\xE9\n.step";
+    const std::string shown = velmor::Base_FileName::ToDisplayText(
+        velmor::Base_FileName::FromPath(std::filesystem::path(name)));
+    EXPECT_EQ(Sentence(Failure{Action::Read, shown, "file not found"}),
+              velmor::ModelData_ModelReader::FailureText(
+                  velmor::Base_FileName::FromPath(std::filesystem::path(name)), "file not found")
+                  .ToUTF8());
+}
 
 struct FrameworkSentenceRow {
     const char* name;
