@@ -22,7 +22,7 @@ public:
     Batch(const OutputPlan& plan, const BatchOptions& options, const WorkerBody& body,
           JsonReport& json, StopSignals& signals, std::FILE* out, std::FILE* err)
         : myPlan(plan), myOptions(options), myJson(json), mySignals(signals), myErr(err),
-          myBook(LargestFirst(plan)), myReport(plan, options.progress, out, err),
+          myBook(LargestFirst(plan)), myReport(plan, myBook, options.progress, out, err),
           myPool(body, options.pool, [&signals] { signals.ForgetInChild(); }) {}
 
     int Run() {
@@ -124,7 +124,9 @@ private:
             myStarted.erase(started);
         }
         myJson.Write(myPlan.Job(job), outcome);
-        myBook.Finish(job, !outcome.Ok());
+        myBook.Finish(job, !outcome.Ok()     ? JobBook::State::Failed
+                           : outcome.skipped ? JobBook::State::Skipped
+                                             : JobBook::State::Rendered);
         myReport.Add(job, std::move(outcome));
     }
 

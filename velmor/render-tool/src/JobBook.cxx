@@ -22,13 +22,17 @@ void JobBook::Start(std::size_t job) {
     myStates[job] = State::Running;
 }
 
-void JobBook::Finish(std::size_t job, bool failed) {
+void JobBook::Finish(std::size_t job, State end) {
     if (myStates[job] != State::Running) {
         throw std::logic_error("a job was finished that was not under way");
     }
-    myStates[job] = State::Finished;
+    if (end < State::Rendered) {
+        throw std::logic_error("a job was finished without an end");
+    }
+    myStates[job] = end;
     ++myFinished;
-    myFailures += failed ? 1 : 0;
+    mySkipped += end == State::Skipped ? 1 : 0;
+    myFailures += end == State::Failed ? 1 : 0;
 }
 
 } // namespace velmor::render

@@ -1,10 +1,13 @@
 // What a run prints about its jobs, in the order of the inputs whatever
 // order they finish in: errors and warnings on standard error, and progress
 // on standard output, as one line per input or as one status line that
-// keeps being rewritten on a terminal.
+// keeps being rewritten on a terminal. Of a job that went plainly (every
+// picture saved or up to date, nothing said) it keeps nothing: the job
+// book's state and the plan's names tell its line.
 #ifndef VELMOR_RENDER_ORDEREDREPORT_HXX
 #define VELMOR_RENDER_ORDEREDREPORT_HXX
 
+#include "JobBook.hxx"
 #include "JobOutcome.hxx"
 #include "OutputPlan.hxx"
 
@@ -26,36 +29,37 @@ enum class ProgressStyle {
 
 class OrderedReport {
 public:
-    OrderedReport(const OutputPlan& plan, ProgressStyle style, std::FILE* out, std::FILE* err);
+    OrderedReport(const OutputPlan& plan, const JobBook& book, ProgressStyle style, std::FILE* out,
+                  std::FILE* err);
 
-    /// Keeps job's outcome until every job before it is printed.
+    /// Keeps what job's outcome says beyond its state in the book, until
+    /// every job before it is printed. The book has the job finished first.
     void Add(std::size_t job, JobOutcome outcome);
-    /// Prints the outcomes whose turn has come.
+    /// Prints the jobs whose turn has come.
     void PrintReady();
-    /// Prints every outcome kept, in input order, passing over the jobs
-    /// that did not finish, and ends the status line (the end of a run, or
-    /// a stop).
+    /// Prints every finished job not printed yet, in input order, passing
+    /// over those that did not finish, and ends the status line (the end of
+    /// a run, or a stop).
     void PrintAll();
     /// An error that belongs to no job, printed at once.
     void PrintError(const std::string& sentence);
 
 private:
-    void Print(std::size_t job, const JobOutcome& outcome);
+    void Print(std::size_t job);
     /// The status line: "12/40 done, 1 failed, 3.2 models/s, about 9 s left".
     std::string Status() const;
     void ShowStatus();
     void HideStatus();
 
     const OutputPlan& myPlan;
+    const JobBook& myBook;
     ProgressStyle myStyle;
     std::FILE* myOut;
     std::FILE* myErr;
-    /// Finished jobs not printed yet, by index.
-    std::map<std::size_t, JobOutcome> myWaiting;
+    /// Outcomes with failures, warnings or only some pictures saved, of jobs
+    /// not printed yet, by index.
+    std::map<std::size_t, JobOutcome> myDetails;
     std::size_t myNext = 0;
-    std::size_t myDone = 0;
-    std::size_t myFailed = 0;
-    std::size_t mySkipped = 0;
     std::chrono::steady_clock::time_point myStart;
     bool myStatusShown = false;
     /// The count of finished jobs the status line shows.

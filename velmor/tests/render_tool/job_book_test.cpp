@@ -16,18 +16,22 @@ TEST(JobBook, HandsOutJobsInItsOrderAndCountsTheirEnds) {
     book.Start(2);
     EXPECT_EQ(book.NextWaiting(), 0u);
     book.Start(0);
-    book.Finish(0, false);
+    book.Finish(0, JobBook::State::Rendered);
     EXPECT_TRUE(book.IsFinished(0));
     EXPECT_FALSE(book.IsFinished(2));
     book.Start(1);
     EXPECT_FALSE(book.NextWaiting());
-    book.Finish(2, true);
+    book.Finish(2, JobBook::State::Failed);
     EXPECT_FALSE(book.AllFinished());
     EXPECT_EQ(book.Unfinished(), 1u);
-    book.Finish(1, false);
+    book.Finish(1, JobBook::State::Skipped);
     EXPECT_TRUE(book.AllFinished());
     EXPECT_EQ(book.Finished(), 3u);
     EXPECT_EQ(book.Failures(), 1u);
+    EXPECT_EQ(book.Skipped(), 1u);
+    EXPECT_EQ(book.StateOf(0), JobBook::State::Rendered);
+    EXPECT_EQ(book.StateOf(1), JobBook::State::Skipped);
+    EXPECT_EQ(book.StateOf(2), JobBook::State::Failed);
 }
 
 TEST(JobBook, FailuresOutsideJobsAreCounted) {
@@ -40,10 +44,11 @@ TEST(JobBook, FailuresOutsideJobsAreCounted) {
 TEST(JobBook, RefusesJobsOutOfTurnAndEndsOfJobsNotStarted) {
     JobBook book({1, 0});
     EXPECT_THROW(book.Start(0), std::logic_error);
-    EXPECT_THROW(book.Finish(1, false), std::logic_error);
+    EXPECT_THROW(book.Finish(1, JobBook::State::Rendered), std::logic_error);
     book.Start(1);
-    book.Finish(1, false);
-    EXPECT_THROW(book.Finish(1, false), std::logic_error);
+    EXPECT_THROW(book.Finish(1, JobBook::State::Running), std::logic_error);
+    book.Finish(1, JobBook::State::Rendered);
+    EXPECT_THROW(book.Finish(1, JobBook::State::Rendered), std::logic_error);
 }
 
 } // namespace
