@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 
 namespace velmor::render {
@@ -12,22 +12,53 @@ namespace velmor::render {
 namespace fs = std::filesystem;
 
 namespace {
-/// path made absolute (from folder) and normal, without a trailing slash.
-fs::path Normal(const fs::path& path, const fs::path& folder) {
+/// input made absolute (from folder) and normal, without a trailing slash.
+std::string NormalText(const std::string& input, const fs::path& folder) {
+    const fs::path path(input);
     fs::path normal = (path.is_absolute() ? path : folder / path).lexically_normal();
     if (!normal.has_filename() && normal.has_relative_path()) {
         normal = normal.parent_path();
     }
-    return normal;
+    return normal.native();
 }
 
-/// The deepest folder that holds both.
-fs::path CommonFolder(const fs::path& a, const fs::path& b) {
-    fs::path common;
-    for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end() && *i == *j; ++i, ++j) {
-        common /= *i;
+/// The deepest folder that holds both absolute, normal folders.
+std::string CommonFolder(const std::string& a, const std::string& b) {
+    std::size_t same = 0;
+    while (same < a.size() && same < b.size() && a[same] == b[same]) {
+        ++same;
     }
-    return common;
+    const auto boundary = [](const std::string& path, std::size_t at) {
+        return at == path.size() || path[at] == '/';
+    };
+    if (boundary(a, same) && boundary(b, same)) {
+        return a.substr(0, same);
+    }
+    const std::size_t slash = a.rfind('/', same == 0 ? 0 : same - 1);
+    return slash == 0 || slash == std::string::npos ? std::string("/") : a.substr(0, slash);
+}
+
+/// The folder of an absolute, normal path ("/" for one at the top).
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+/// An absolute, normal path below root, as a path relative to it.
+std::string RelativeText(const std::string& path, const std::string& root) {
+    const std::size_t skip = root == "/" ? 1 : root.size() + 1;
+    return path.size() > skip ? path.substr(skip) : std::string();
+}
+
+/// What a picture of the input at relative path is named before its format,
+/// with the folder it goes in: "sub/part" or, keeping the extension,
+/// "sub/part.step".
+std::string PictureStem(const std::string& relative, bool keepsExtension) {
+    const std::size_t slash = relative.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    return folder + (keepsExtension ? file : fs::path(file).stem().native());
 }
 
 std::vector<std::string> DistinctFormats(const std::vector<std::string>& given) {
@@ -44,21 +75,30 @@ std::vector<std::string> DistinctFormats(const std::vector<std::string>& given) 
 }
 } // namespace
 
-OutputPlan OutputPlan::Make(const OutputRequest& request) {
+OutputPlan OutputPlan::Make(OutputRequest request) {
     OutputPlan plan;
     std::error_code error;
     plan.myCurrentFolder = fs::current_path(error);
-    // A file named twice the same way is one input.
-    std::vector<fs::path> normal;
+    plan.myFolder = fs::path(request.outputDirectory);
+    plan.myFormats = DistinctFormats(request.formats);
+    // A file named twice the same way is one input. The planning's own
+    // memory (a normal path a input) goes when it is done.
+    std::vector<std::string> normal;
     {
-        std::unordered_set<std::string> seen;
-        for (const std::string& input : request.inputs) {
-            fs::path path = Normal(input, plan.myCurrentFolder);
-            if (seen.insert(path.native()).second) {
-                plan.myEntries.push_back(Entry{input, false});
-                normal.push_back(std::move(path));
+        std::unordered_set<std::string_view> seen;
+        normal.reserve(request.inputs.size());
+        plan.myEntries.reserve(request.inputs.size());
+        for (std::string& input : request.inputs) {
+            std::string path = NormalText(input, plan.myCurrentFolder);
+            normal.push_back(std::move(path));
+            if (seen.insert(normal.back()).second) {
+                plan.myEntries.push_back(Entry{std::move(input), false});
+            } else {
+                normal.pop_back();
             }
         }
+        request.inputs.clear();
+        request.inputs.shrink_to_fit();
     }
     if (!request.output.empty() && plan.myEntries.size() != 1) {
         plan.myError = OutputForSeveralInputsSentence(plan.myEntries.size());
@@ -66,53 +106,50 @@ OutputPlan OutputPlan::Make(const OutputRequest& request) {
         return plan;
     }
     plan.myOutput = request.output;
-    plan.myFolder = fs::path(request.outputDirectory);
-    plan.myFormats = DistinctFormats(request.formats);
     if (!plan.myOutput.empty() || plan.myEntries.empty()) {
         return plan;
     }
 
     // The root: the deepest folder holding every folder given and every
     // input's folder.
-    std::optional<fs::path> root;
-    const auto hold = [&root](const fs::path& folder) {
-        root = root ? CommonFolder(*root, folder) : folder;
+    std::string root;
+    const auto hold = [&root](const std::string& folder) {
+        root = root.empty() ? folder : CommonFolder(root, folder);
     };
     for (const std::string& folder : request.folders) {
-        hold(Normal(folder, plan.myCurrentFolder));
+        hold(NormalText(folder, plan.myCurrentFolder));
     }
-    for (const fs::path& path : normal) {
-        hold(path.parent_path());
+    for (const std::string& path : normal) {
+        hold(FolderOf(path));
     }
-    plan.myRoot = *root;
-    for (fs::path& path : normal) {
-        path = path.lexically_relative(plan.myRoot);
+    plan.myRoot = root;
+    for (std::string& path : normal) {
+        path = RelativeText(path, root);
     }
 
-    // Names that would be shared keep their extension, until none is.
+    // Names that would be shared keep their extension, until none is: the
+    // names are sorted, so equal ones lie side by side.
+    std::vector<std::uint32_t> order(normal.size());
+    std::iota(order.begin(), order.end(), 0u);
     for (bool collided = true; collided;) {
         collided = false;
-        std::unordered_map<std::string, std::vector<std::size_t>> byName;
+        std::vector<std::string> names(normal.size());
         for (std::size_t i = 0; i < normal.size(); ++i) {
-            const fs::path& path = normal[i];
-            const fs::path name = plan.myEntries[i].keepsExtension ? path.filename() : path.stem();
-            byName[(path.parent_path() / name).native()].push_back(i);
+            names[i] = PictureStem(normal[i], plan.myEntries[i].keepsExtension);
         }
-        for (const auto& [name, holders] : byName) {
-            if (holders.size() < 2) {
+        std::sort(order.begin(), order.end(),
+                  [&names](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+        for (std::size_t at = 1; at < order.size(); ++at) {
+            if (names[order[at]] != names[order[at - 1]]) {
                 continue;
             }
-            for (const std::size_t i : holders) {
+            for (const std::uint32_t i : {order[at - 1], order[at]}) {
                 collided = collided || !plan.myEntries[i].keepsExtension;
                 plan.myEntries[i].keepsExtension = true;
             }
         }
     }
     return plan;
-}
-
-fs::path OutputPlan::Relative(const std::string& input) const {
-    return Normal(input, myCurrentFolder).lexically_relative(myRoot);
 }
 
 RenderJob OutputPlan::Job(std::size_t index) const {
@@ -122,12 +159,10 @@ RenderJob OutputPlan::Job(std::size_t index) const {
         job.outputs.push_back(myOutput);
         return job;
     }
-    const fs::path relative = Relative(entry.input);
-    const fs::path folder = myFolder / relative.parent_path();
-    const std::string name =
-        (entry.keepsExtension ? relative.filename() : relative.stem()).native();
+    const std::string stem = PictureStem(
+        RelativeText(NormalText(entry.input, myCurrentFolder), myRoot), entry.keepsExtension);
     for (const std::string& format : myFormats) {
-        job.outputs.push_back((folder / (name + "." + format)).native());
+        job.outputs.push_back((myFolder / (stem + "." + format)).native());
     }
     return job;
 }

@@ -46,8 +46,9 @@ struct OutputRequest {
 /// picture, and the same inputs get the same names on every run.
 class OutputPlan {
 public:
-    /// Plans request; Error() says why it cannot be met.
-    static OutputPlan Make(const OutputRequest& request);
+    /// Plans request (its inputs are moved into the plan); Error() says why
+    /// it cannot be met.
+    static OutputPlan Make(OutputRequest request);
 
     const std::optional<std::string>& Error() const { return myError; }
 
@@ -73,15 +74,13 @@ private:
         bool keepsExtension = false;
     };
 
-    /// The input's path below the root.
-    std::filesystem::path Relative(const std::string& input) const;
-
     std::vector<Entry> myEntries;
     std::optional<std::string> myError;
     std::string myOutput;
     std::filesystem::path myFolder;
     std::vector<std::string> myFormats;
-    std::filesystem::path myRoot;
+    /// The deepest folder holding every input, absolute and normal.
+    std::string myRoot;
     std::filesystem::path myCurrentFolder;
 };
 

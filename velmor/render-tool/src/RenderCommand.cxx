@@ -156,11 +156,10 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     if (!gathered.anyGiven) {
         gathered.inputs.push_back(SampleModelPath());
     }
+    const std::string outputFolder = options.outputs.outputDirectory;
     options.outputs.inputs = std::move(gathered.inputs);
     options.outputs.folders = std::move(gathered.folders);
-    OutputPlan plan = OutputPlan::Make(options.outputs);
-    options.outputs.inputs.clear();
-    options.outputs.inputs.shrink_to_fit();
+    OutputPlan plan = OutputPlan::Make(std::move(options.outputs));
     if (plan.Error()) {
         PrintError(err, *plan.Error());
         return ExitUsage;
@@ -191,8 +190,7 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     if (options.shard) {
         plan.KeepShard(options.shard->index, options.shard->count);
     }
-    if (const std::string problem = OutputFolderProblem(options.outputs.outputDirectory);
-        !problem.empty()) {
+    if (const std::string problem = OutputFolderProblem(outputFolder); !problem.empty()) {
         PrintError(err, problem);
         return ExitRenderFailed;
     }
