@@ -1,3 +1,11 @@
+# With AddressSanitizer, each test program joins the mesher's thread pool
+# after its last test, before the leak check at exit (see
+# tests/sanitize/join_thread_pools.cpp).
+if(NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+    find_package(TBB CONFIG REQUIRED)
+    set(VELMOR_JOIN_THREAD_POOLS ON)
+endif()
+
 # add_project_test(NAME SOURCES src... [LIBS lib...])
 # One GoogleTest executable. Natively every test case becomes its own ctest
 # test, so process-wide state (driver binding, caches) starts fresh in each
@@ -9,6 +17,10 @@ function(add_project_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     project_warnings(${name})
+    if(VELMOR_JOIN_THREAD_POOLS)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitize/join_thread_pools.cpp)
+        target_link_libraries(${name} PRIVATE TBB::tbb)
+    endif()
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name})
     else()
