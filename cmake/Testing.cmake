@@ -1,6 +1,6 @@
 # With AddressSanitizer, each test program joins the mesher's thread pool
 # after its last test, before the leak check at exit (see
-# tests/sanitize/join_thread_pools.cpp).
+# sanitize/join_thread_pools.cpp beside this file).
 if(NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
     find_package(TBB CONFIG REQUIRED)
     set(VELMOR_JOIN_THREAD_POOLS ON)
@@ -18,7 +18,8 @@ function(add_project_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     project_warnings(${name})
     if(VELMOR_JOIN_THREAD_POOLS)
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitize/join_thread_pools.cpp)
+        target_sources(${name}
+            PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sanitize/join_thread_pools.cpp)
         target_link_libraries(${name} PRIVATE TBB::tbb)
     endif()
     if(CMAKE_CROSSCOMPILING)
