@@ -188,10 +188,12 @@ std::vector<CommandRow> Rows() {
             kError + "cannot render \"overflow.brep\": the worker process crashed while "
                      "rendering it (Segmentation fault)\n")
             .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}}),
+        // The limit leaves the other models' workers time to start and read
+        // them on a busy machine, under the sanitizers too.
         Row("HangingModelIsGivenUp",
-            {"a.step", "hang.brep", "b.step", "--timeout", "1", "-W", "8", "-H", "8"}, 1,
+            {"a.step", "hang.brep", "b.step", "--timeout", "10", "-W", "8", "-H", "8"}, 1,
             "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
-            kError + "cannot render \"hang.brep\": not done within the time limit of 1 s "
+            kError + "cannot render \"hang.brep\": not done within the time limit of 10 s "
                      "(--timeout)\n")
             .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}})
             .Absent({"hang.png"}),
