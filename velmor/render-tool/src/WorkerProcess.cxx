@@ -8,17 +8,6 @@
 #include <cstring>
 #include <iostream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMOR_RENDER_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMOR_RENDER_LEAK_CHECK 1
-#endif
-#endif
-#if defined(VELMOR_RENDER_LEAK_CHECK)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,14 +25,17 @@ namespace {
 /// (the worker's only buffered output), the worker ends with _exit, as a
 /// child of fork usually does, instead of undoing it all piece by piece
 /// (about 10 ms, spent while the main process waits).
+///
+/// Nor does a worker run LeakSanitizer's check of a sanitizer build: it
+/// stops every thread with ptrace and scans them, and a worker that drew
+/// still has the GL's rasteriser, compute and shader-cache threads and the
+/// mesher's pool running, and its tracer has been seen to die of them. The
+/// valgrind memcheck test of the render tool checks a worker's leaks at
+/// this _exit instead.
 [[noreturn]] void EndWorker(int status) {
     std::cout.flush();
     std::clog.flush();
     std::fflush(nullptr);
-#if defined(VELMOR_RENDER_LEAK_CHECK)
-    // The leak check of AddressSanitizer runs at a normal exit only.
-    __lsan_do_leak_check();
-#endif
     ::_exit(status);
 }
 } // namespace
