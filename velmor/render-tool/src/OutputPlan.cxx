@@ -16,6 +16,10 @@ namespace {
 std::string NormalText(const std::string& input, const fs::path& folder) {
     const fs::path path(input);
     fs::path normal = (path.is_absolute() ? path : folder / path).lexically_normal();
+    if (!normal.has_relative_path()) {
+        // The standard library leaves "////" as it is: the root has one spelling.
+        normal = normal.root_name() / normal.root_directory();
+    }
     if (!normal.has_filename() && normal.has_relative_path()) {
         normal = normal.parent_path();
     }

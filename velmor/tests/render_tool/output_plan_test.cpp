@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"a.step", {"a.png"}}, {"b.step", {"b.png"}}}}),
     [](const testing::TestParamInfo<PlanRow>& info) { return std::string(info.param.name); });
 
+TEST(OutputPlan, RootSpelledWithSeveralSlashesIsOneInput) {
+    OutputRequest request;
+    request.inputs = {"/", "////"};
+    request.outputDirectory = "out";
+    EXPECT_EQ(OutputPlan::Make(request).Size(), 1u);
+}
+
 TEST(OutputPlan, OutputFileTakesExactlyOneInput) {
     OutputRequest request;
     request.output = "x.bmp";
