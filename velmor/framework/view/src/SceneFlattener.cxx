@@ -3,10 +3,34 @@
 #include "AppearanceColors.hxx"
 #include "ModelPrs_SceneNodeImpl.hxx"
 #include "RenderListBuilder.hxx"
+#include "SharedTextures.hxx"
+
+#include <limits>
+#include <unordered_map>
 
 namespace velmor::internal {
 
 namespace {
+
+/// A geometry placed more often than this, counted in triangles and
+/// segments saved, is drawn as instances of one mesh: fewer copies, one
+/// draw call more.
+constexpr std::uint64_t theInstancingThreshold = 512;
+
+/// Bytes one placement costs in the list (InstanceData).
+constexpr std::uint64_t theInstanceBytes = sizeof(InstanceData);
+
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
+}
+
+std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b) {
+    return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a * b;
+}
 
 DrawStyle StyleOf(ModelPrs_DisplayMode mode) {
     switch (mode) {
@@ -32,14 +56,14 @@ struct PendingNode {
 /// The colours below the node, as OCCT's own presentation resolves styles:
 /// an element's colour overrides its parents', an instance's colour
 /// overrides the element it places, and geometry keeps its own colours.
-void ApplyColors(const ModelPrs_SceneNodeImpl& node, PendingNode& state) {
+void ApplyColors(const ModelPrs_SceneNodeImpl& node, PendingNode& state, SharedTextures& textures) {
     if (!node.element.IsNull()) {
         if (node.element.IsInstance()) {
             state.instanceColors = InheritedColors{};
-            Override(state.instanceColors, node.element.Appearance());
+            Override(state.instanceColors, node.element.Appearance(), textures);
             return;
         }
-        Override(state.colors, node.element.Appearance());
+        Override(state.colors, node.element.Appearance(), textures);
     }
     if (!node.element.IsNull() || node.geometry) {
         Override(state.colors, state.instanceColors);
@@ -47,33 +71,166 @@ void ApplyColors(const ModelPrs_SceneNodeImpl& node, PendingNode& state) {
     }
 }
 
-/// Number of node visits the walk will make (paths, not distinct nodes).
-std::size_t CountVisits(const std::vector<ModelPrs_SceneNode>& roots) {
-    std::size_t count = 0;
+/// What the graph holds, counted over its nodes rather than its paths.
+struct GraphCount {
+    /// Paths from a root to each node reachable from the roots.
+    std::unordered_map<const ModelPrs_SceneNodeImpl*, std::uint64_t> paths;
+    /// Nodes in an order where parents come before their children.
+    std::vector<const ModelPrs_SceneNodeImpl*> order;
+    /// Visits a walk along every path makes.
+    std::uint64_t visits = 0;
+};
+
+GraphCount CountPaths(const std::vector<ModelPrs_SceneNode>& roots) {
+    GraphCount count;
+    std::unordered_map<const ModelPrs_SceneNodeImpl*, std::size_t> parents;
     std::vector<const ModelPrs_SceneNodeImpl*> pending;
     for (const ModelPrs_SceneNode& root : roots) {
-        pending.push_back(NodeImpl(root));
+        const ModelPrs_SceneNodeImpl* node = NodeImpl(root);
+        if (count.paths.emplace(node, 0).second) {
+            pending.push_back(node);
+        }
+        count.paths[node] = SaturatingAdd(count.paths[node], 1);
     }
     while (!pending.empty()) {
         const ModelPrs_SceneNodeImpl* node = pending.back();
         pending.pop_back();
-        ++count;
         for (const ModelPrs_SceneNode& child : node->children) {
-            pending.push_back(NodeImpl(child));
+            const ModelPrs_SceneNodeImpl* next = NodeImpl(child);
+            ++parents[next];
+            if (count.paths.emplace(next, 0).second) {
+                pending.push_back(next);
+            }
+        }
+    }
+    // Parents before children (the graph has no cycle): each node's paths
+    // are final when its last parent has passed them on.
+    for (const auto& [node, paths] : count.paths) {
+        if (parents.find(node) == parents.end()) {
+            pending.push_back(node);
+        }
+    }
+    while (!pending.empty()) {
+        const ModelPrs_SceneNodeImpl* node = pending.back();
+        pending.pop_back();
+        count.order.push_back(node);
+        const std::uint64_t paths = count.paths[node];
+        count.visits = SaturatingAdd(count.visits, paths);
+        for (const ModelPrs_SceneNode& child : node->children) {
+            const ModelPrs_SceneNodeImpl* next = NodeImpl(child);
+            std::uint64_t& childPaths = count.paths[next];
+            childPaths = SaturatingAdd(childPaths, paths);
+            if (--parents[next] == 0) {
+                pending.push_back(next);
+            }
         }
     }
     return count;
 }
 
+/// What one placement of a geometry costs and draws.
+struct GeometrySize {
+    std::uint64_t primitives = 0; ///< triangles, segments and points
+    std::uint64_t bytes = 0;      ///< in world coordinates
+    std::uint64_t batches = 0;    ///< sets drawn as instances
+};
+
+GeometrySize SizeOf(const NodeGeometry& geometry) {
+    GeometrySize size;
+    for (const TriangleSet& faces : geometry.faces) {
+        const bool smooth = faces.normals.size() == faces.points.size();
+        const std::uint64_t vertices = smooth ? faces.points.size() : faces.triangles.size() * 3;
+        const std::uint64_t vertexBytes =
+            sizeof(ShadedVertex) + (faces.texCoords.empty() ? 0 : sizeof(TexCoord));
+        size.primitives += faces.triangles.size();
+        size.bytes += vertices * vertexBytes + faces.triangles.size() * 3 * sizeof(std::uint32_t);
+        ++size.batches;
+    }
+    const auto addPolylines = [&size](const std::vector<PolylineSet>& sets) {
+        for (const PolylineSet& set : sets) {
+            for (const auto& polyline : set.polylines) {
+                const std::uint64_t segments = polyline.empty() ? 0 : polyline.size() - 1;
+                size.primitives += segments;
+                size.bytes += segments * 2 * sizeof(LineVertex);
+            }
+            ++size.batches;
+        }
+    };
+    addPolylines(geometry.edges);
+    addPolylines(geometry.lines);
+    for (const SegmentSet& set : geometry.segments) {
+        size.primitives += set.segments.size();
+        size.bytes += set.segments.size() * 2 * sizeof(LineVertex);
+        ++size.batches;
+    }
+    for (const PointSet& set : geometry.points) {
+        size.primitives += set.points.size();
+        size.bytes += set.points.size() * sizeof(LineVertex);
+    }
+    return size;
+}
+
+std::string MiB(std::uint64_t bytes) {
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
 } // namespace
 
-bool FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
-                  const std::function<bool(std::size_t, std::size_t)>& keepGoing,
-                  RenderList& list) {
-    const std::size_t total = CountVisits(roots);
-    std::size_t done = 0;
-    RenderListBuilder builder;
+FlattenResult FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
+                           const std::function<bool(std::size_t, std::size_t)>& keepGoing,
+                           const FlattenLimits& limits, RenderList& list, std::string& reason) {
+    const GraphCount graph = CountPaths(roots);
+    if (graph.visits > limits.maxVisits) {
+        reason = "the model is too large to draw: its scene has " + std::to_string(graph.visits) +
+                 " placed elements, more than the " + std::to_string(limits.maxVisits) +
+                 " a picture is drawn with";
+        return FlattenResult::Refused;
+    }
 
+    // Each geometry once, with the number of times it is drawn.
+    std::unordered_map<const LazyGeometry*, std::uint64_t> placements;
+    for (const ModelPrs_SceneNodeImpl* node : graph.order) {
+        if (node->geometry) {
+            std::uint64_t& count = placements[node->geometry.get()];
+            count = SaturatingAdd(count, graph.paths.at(node));
+        }
+    }
+    const std::size_t total =
+        placements.size() + static_cast<std::size_t>(std::min<std::uint64_t>(
+                                graph.visits, std::numeric_limits<std::size_t>::max() / 2));
+    std::size_t done = 0;
+    std::unordered_map<const LazyGeometry*, bool> instanced;
+    std::uint64_t bytes = 0;
+    std::uint64_t primitives = 0;
+    for (const ModelPrs_SceneNodeImpl* node : graph.order) {
+        if (!node->geometry || instanced.count(node->geometry.get()) != 0) {
+            continue;
+        }
+        if (!keepGoing(done++, total)) {
+            return FlattenResult::Stopped;
+        }
+        const std::uint64_t count = placements[node->geometry.get()];
+        const GeometrySize size = SizeOf(node->geometry->Get());
+        const bool asInstances =
+            count >= 2 && SaturatingMultiply(count - 1, size.primitives) >= theInstancingThreshold;
+        instanced[node->geometry.get()] = asInstances;
+        primitives = SaturatingAdd(primitives, SaturatingMultiply(count, size.primitives));
+        bytes = SaturatingAdd(
+            bytes, asInstances
+                       ? SaturatingAdd(size.bytes,
+                                       SaturatingMultiply(count, size.batches * theInstanceBytes))
+                       : SaturatingMultiply(count, size.bytes));
+    }
+    // The GL keeps a copy of what is uploaded.
+    if (SaturatingMultiply(bytes, 2) > limits.memoryBytes) {
+        reason = "the model is too large to draw: its " + std::to_string(primitives) +
+                 " triangles and lines would take about " + MiB(SaturatingMultiply(bytes, 2)) +
+                 ", more than the " + MiB(limits.memoryBytes) + " of memory available";
+        return FlattenResult::Refused;
+    }
+
+    RenderListBuilder builder;
+    SharedTextures textures;
     // Explicit stack (children pushed in reverse) keeps the order of a
     // recursive walk without recursion depth limits.
     std::vector<PendingNode> pending;
@@ -82,7 +239,7 @@ bool FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
     }
     while (!pending.empty()) {
         if (!keepGoing(done, total)) {
-            return false;
+            return FlattenResult::Stopped;
         }
         PendingNode current = std::move(pending.back());
         pending.pop_back();
@@ -91,9 +248,13 @@ bool FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
         const gp_Trsf placement = current.placement.Multiplied(node.transformation);
         const ModelPrs_DisplayMode mode =
             node.hasDisplayMode ? node.displayMode : current.inheritedMode;
-        ApplyColors(node, current);
+        ApplyColors(node, current, textures);
         if (node.geometry) {
-            builder.Add(node.geometry->Get(), placement, StyleOf(mode), current.colors);
+            if (instanced[node.geometry.get()]) {
+                builder.AddInstance(node.geometry->Get(), placement, StyleOf(mode), current.colors);
+            } else {
+                builder.Add(node.geometry->Get(), placement, StyleOf(mode), current.colors);
+            }
         }
         for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
             pending.push_back(
@@ -101,7 +262,7 @@ bool FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
         }
     }
     list = builder.Take();
-    return true;
+    return FlattenResult::Done;
 }
 
 } // namespace velmor::internal
