@@ -1,12 +1,12 @@
 # Fuzz targets for the code that takes outside input, in each product's fuzz/
-# folder. With VELMOR_FUZZ (the `fuzz` preset: clang with libFuzzer,
+# folder. With ENABLE_FUZZING (the `fuzz` preset: clang with libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer) each target is a libFuzzer
-# binary that ctest runs for VELMOR_FUZZ_SECONDS from its committed corpus
+# binary that ctest runs for FUZZ_SECONDS from its committed corpus
 # (label `fuzz`). In the other native builds each target is linked with a
 # replay driver and runs its corpus once as a regression test (label
 # `fuzz-replay`).
-option(VELMOR_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
-set(VELMOR_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs under ctest")
+option(ENABLE_FUZZING "Build the libFuzzer targets (needs clang)" OFF)
+set(FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs under ctest")
 
 add_custom_target(fuzz_targets)
 set(FUZZ_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR}/fuzz)
@@ -42,7 +42,7 @@ function(add_fuzz_target name)
     target_include_directories(${name} SYSTEM PRIVATE ${FUZZ_PROVIDER_INCLUDE})
     project_warnings(${name})
     add_dependencies(fuzz_targets ${name})
-    if(VELMOR_FUZZ)
+    if(ENABLE_FUZZING)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         # New inputs go to a folder of the build; the committed corpus is only read.
         set(work ${CMAKE_BINARY_DIR}/fuzz/work/${name})
@@ -53,7 +53,7 @@ function(add_fuzz_target name)
             set(runner ${FUZZ_SUPPORT_DIR}/run-in-fork)
         endif()
         add_test(NAME fuzz_${name}
-                 COMMAND ${runner} $<TARGET_FILE:${name}> -max_total_time=${VELMOR_FUZZ_SECONDS}
+                 COMMAND ${runner} $<TARGET_FILE:${name}> -max_total_time=${FUZZ_SECONDS}
                          -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
                          -artifact_prefix=${artifacts}/${name}- ${work} ${corpus})
         set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz)

@@ -65,7 +65,7 @@ echo "time ratio, listing / plain write (5000 profiles):  $(ratio "$(field listi
 
 if [ -x "$windows/bin/tovrin.exe" ] && [ -f "$windows/bin/nvapi64.dll" ] && [ -f "$windows/bin/write-bytes.exe" ]; then
     # A fresh prefix, copied from the Windows build's clean one.
-    VELMOR_WINE_TEMPLATE=$windows/wineprefix-template \
+    TOVRIN_WINE_TEMPLATE=$windows/wineprefix-template \
         tovrin/tests/support/wine/run-under-wine "$work/prefix" cmd /c exit >/dev/null
     export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     cp "$windows/bin/nvapi64.dll" "$WINEPREFIX/drive_c/windows/system32/"

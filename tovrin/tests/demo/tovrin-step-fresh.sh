@@ -18,7 +18,7 @@ cp "$bin/tovrin.exe" "$bin/nvapi64.dll" "$bin/nvsim-sample.exe" "$work/bin/"
 relative=$(realpath --relative-to="$source_dir" "$work")
 
 # The new prefix is copied from the build's template rather than booted again.
-VELMOR_WINE_TEMPLATE=$template TOVRIN_DEMO_WINDOWS_BUILD=$relative \
+TOVRIN_WINE_TEMPLATE=$template TOVRIN_DEMO_WINDOWS_BUILD=$relative \
     TOVRIN_DEMO_NATIVE_BUILD=/nonexistent "$source_dir/scripts/demo.d/tovrin" \
     >"$work/demo.out" 2>&1
 status=$?

@@ -5,12 +5,14 @@
 #include "NvApiInterfaceIds.h"
 #include "ProcessStateSeam.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -180,12 +182,12 @@ TEST_F(EntryPointsTest, KnownIdIsResolvedOnceAndKept) {
     EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
 }
 
-// Every entry point hands its arguments to the driver function of its ID,
-// unchanged and in order, and returns that function's status.
-TEST_F(EntryPointsTest, EveryEntryPointPassesArgumentsAndStatusThrough) {
-    auto session = reinterpret_cast<NvDRSSessionHandle>(0x5E55);
-    auto profile = reinterpret_cast<NvDRSProfileHandle>(0x9F0F);
-    auto gpu = reinterpret_cast<NvPhysicalGpuHandle>(0x69);
+// What an entry point's arguments point into: each row reads the words it
+// expects off the same instance it calls with.
+struct CallArguments {
+    NvDRSSessionHandle session = reinterpret_cast<NvDRSSessionHandle>(0x5E55);
+    NvDRSProfileHandle profile = reinterpret_cast<NvDRSProfileHandle>(0x9F0F);
+    NvPhysicalGpuHandle gpu = reinterpret_cast<NvPhysicalGpuHandle>(0x69);
     NvAPI_ShortString shortText = {};
     NvAPI_UnicodeString name = {};
     NvPhysicalGpuHandle gpus[NVAPI_MAX_PHYSICAL_GPUS] = {};
@@ -195,157 +197,172 @@ TEST_F(EntryPointsTest, EveryEntryPointPassesArgumentsAndStatusThrough) {
     NVDRS_SETTING setting{};
     NvDRSProfileHandle profileOut = nullptr;
     NvDRSSessionHandle sessionOut = nullptr;
-    auto w = [](auto value) { return asWord(value); };
+};
 
-    struct Row {
-        const char* name;
-        NvU32 id;
-        void* function;
-        std::function<NvAPI_Status()> call;
-        std::vector<uintptr_t> arguments;
-    };
+template <typename... T> std::vector<uintptr_t> words(T... values) {
+    return {asWord(values)...};
+}
+
+// An entry point, the driver function of its ID, and the call's arguments.
+struct EntryPointCase {
+    const char* name;
+    NvU32 id;
+    void* function;
+    NvAPI_Status (*call)(CallArguments&);
+    std::vector<uintptr_t> (*arguments)(CallArguments&);
+};
+
+void PrintTo(const EntryPointCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+std::vector<EntryPointCase> entryPointRows() {
     using namespace nvapi_id;
     using S = NvDRSSessionHandle;
     using P = NvDRSProfileHandle;
-    const Row rows[] = {
-        {"GetErrorMessage",
-         GetErrorMessage,
+    using A = CallArguments;
+    return {
+        {"GetErrorMessage", GetErrorMessage,
          address(&recorder<GetErrorMessage, NvAPI_Status, char*>),
-         [&] { return NvAPI_GetErrorMessage(-160, shortText); },
-         {w(-160), w(&shortText[0])}},
-        {"GetInterfaceVersionString",
-         GetInterfaceVersionString,
+         [](A& a) { return NvAPI_GetErrorMessage(-160, a.shortText); },
+         [](A& a) { return words(-160, &a.shortText[0]); }},
+        {"GetInterfaceVersionString", GetInterfaceVersionString,
          address(&recorder<GetInterfaceVersionString, char*>),
-         [&] { return NvAPI_GetInterfaceVersionString(shortText); },
-         {w(&shortText[0])}},
-        {"EnumPhysicalGPUs",
-         EnumPhysicalGPUs,
+         [](A& a) { return NvAPI_GetInterfaceVersionString(a.shortText); },
+         [](A& a) { return words(&a.shortText[0]); }},
+        {"EnumPhysicalGPUs", EnumPhysicalGPUs,
          address(&recorder<EnumPhysicalGPUs, NvPhysicalGpuHandle*, NvU32*>),
-         [&] { return NvAPI_EnumPhysicalGPUs(gpus, &count); },
-         {w(&gpus[0]), w(&count)}},
-        {"GPU_GetFullName",
-         GPU_GetFullName,
+         [](A& a) { return NvAPI_EnumPhysicalGPUs(a.gpus, &a.count); },
+         [](A& a) { return words(&a.gpus[0], &a.count); }},
+        {"GPU_GetFullName", GPU_GetFullName,
          address(&recorder<GPU_GetFullName, NvPhysicalGpuHandle, char*>),
-         [&] { return NvAPI_GPU_GetFullName(gpu, shortText); },
-         {w(gpu), w(&shortText[0])}},
-        {"DRS_CreateSession",
-         DRS_CreateSession,
-         address(&recorder<DRS_CreateSession, S*>),
-         [&] { return NvAPI_DRS_CreateSession(&sessionOut); },
-         {w(&sessionOut)}},
-        {"DRS_DestroySession",
-         DRS_DestroySession,
-         address(&recorder<DRS_DestroySession, S>),
-         [&] { return NvAPI_DRS_DestroySession(session); },
-         {w(session)}},
-        {"DRS_LoadSettings",
-         DRS_LoadSettings,
-         address(&recorder<DRS_LoadSettings, S>),
-         [&] { return NvAPI_DRS_LoadSettings(session); },
-         {w(session)}},
-        {"DRS_SaveSettings",
-         DRS_SaveSettings,
-         address(&recorder<DRS_SaveSettings, S>),
-         [&] { return NvAPI_DRS_SaveSettings(session); },
-         {w(session)}},
-        {"DRS_CreateProfile",
-         DRS_CreateProfile,
+         [](A& a) { return NvAPI_GPU_GetFullName(a.gpu, a.shortText); },
+         [](A& a) { return words(a.gpu, &a.shortText[0]); }},
+        {"DRS_CreateSession", DRS_CreateSession, address(&recorder<DRS_CreateSession, S*>),
+         [](A& a) { return NvAPI_DRS_CreateSession(&a.sessionOut); },
+         [](A& a) { return words(&a.sessionOut); }},
+        {"DRS_DestroySession", DRS_DestroySession, address(&recorder<DRS_DestroySession, S>),
+         [](A& a) { return NvAPI_DRS_DestroySession(a.session); },
+         [](A& a) { return words(a.session); }},
+        {"DRS_LoadSettings", DRS_LoadSettings, address(&recorder<DRS_LoadSettings, S>),
+         [](A& a) { return NvAPI_DRS_LoadSettings(a.session); },
+         [](A& a) { return words(a.session); }},
+        {"DRS_SaveSettings", DRS_SaveSettings, address(&recorder<DRS_SaveSettings, S>),
+         [](A& a) { return NvAPI_DRS_SaveSettings(a.session); },
+         [](A& a) { return words(a.session); }},
+        {"DRS_CreateProfile", DRS_CreateProfile,
          address(&recorder<DRS_CreateProfile, S, NVDRS_PROFILE*, P*>),
-         [&] { return NvAPI_DRS_CreateProfile(session, &profileInfo, &profileOut); },
-         {w(session), w(&profileInfo), w(&profileOut)}},
-        {"DRS_SetCurrentGlobalProfile",
-         DRS_SetCurrentGlobalProfile,
+         [](A& a) { return NvAPI_DRS_CreateProfile(a.session, &a.profileInfo, &a.profileOut); },
+         [](A& a) { return words(a.session, &a.profileInfo, &a.profileOut); }},
+        {"DRS_SetCurrentGlobalProfile", DRS_SetCurrentGlobalProfile,
          address(&recorder<DRS_SetCurrentGlobalProfile, S, const char16_t*>),
-         [&] { return NvAPI_DRS_SetCurrentGlobalProfile(session, name); },
-         {w(session), w(&name[0])}},
-        {"DRS_GetCurrentGlobalProfile",
-         DRS_GetCurrentGlobalProfile,
+         [](A& a) { return NvAPI_DRS_SetCurrentGlobalProfile(a.session, a.name); },
+         [](A& a) { return words(a.session, &a.name[0]); }},
+        {"DRS_GetCurrentGlobalProfile", DRS_GetCurrentGlobalProfile,
          address(&recorder<DRS_GetCurrentGlobalProfile, S, P*>),
-         [&] { return NvAPI_DRS_GetCurrentGlobalProfile(session, &profileOut); },
-         {w(session), w(&profileOut)}},
-        {"DRS_GetProfileInfo",
-         DRS_GetProfileInfo,
+         [](A& a) { return NvAPI_DRS_GetCurrentGlobalProfile(a.session, &a.profileOut); },
+         [](A& a) { return words(a.session, &a.profileOut); }},
+        {"DRS_GetProfileInfo", DRS_GetProfileInfo,
          address(&recorder<DRS_GetProfileInfo, S, P, NVDRS_PROFILE*>),
-         [&] { return NvAPI_DRS_GetProfileInfo(session, profile, &profileInfo); },
-         {w(session), w(profile), w(&profileInfo)}},
-        {"DRS_FindProfileByName",
-         DRS_FindProfileByName,
+         [](A& a) { return NvAPI_DRS_GetProfileInfo(a.session, a.profile, &a.profileInfo); },
+         [](A& a) { return words(a.session, a.profile, &a.profileInfo); }},
+        {"DRS_FindProfileByName", DRS_FindProfileByName,
          address(&recorder<DRS_FindProfileByName, S, const char16_t*, P*>),
-         [&] { return NvAPI_DRS_FindProfileByName(session, name, &profileOut); },
-         {w(session), w(&name[0]), w(&profileOut)}},
-        {"DRS_EnumProfiles",
-         DRS_EnumProfiles,
-         address(&recorder<DRS_EnumProfiles, S, NvU32, P*>),
-         [&] { return NvAPI_DRS_EnumProfiles(session, 7, &profileOut); },
-         {w(session), w(7u), w(&profileOut)}},
-        {"DRS_CreateApplication",
-         DRS_CreateApplication,
+         [](A& a) { return NvAPI_DRS_FindProfileByName(a.session, a.name, &a.profileOut); },
+         [](A& a) { return words(a.session, &a.name[0], &a.profileOut); }},
+        {"DRS_EnumProfiles", DRS_EnumProfiles, address(&recorder<DRS_EnumProfiles, S, NvU32, P*>),
+         [](A& a) { return NvAPI_DRS_EnumProfiles(a.session, 7, &a.profileOut); },
+         [](A& a) { return words(a.session, 7u, &a.profileOut); }},
+        {"DRS_CreateApplication", DRS_CreateApplication,
          address(&recorder<DRS_CreateApplication, S, P, NVDRS_APPLICATION_V4*>),
-         [&] { return NvAPI_DRS_CreateApplication(session, profile, &application); },
-         {w(session), w(profile), w(&application)}},
-        {"DRS_EnumApplications",
-         DRS_EnumApplications,
+         [](A& a) { return NvAPI_DRS_CreateApplication(a.session, a.profile, &a.application); },
+         [](A& a) { return words(a.session, a.profile, &a.application); }},
+        {"DRS_EnumApplications", DRS_EnumApplications,
          address(&recorder<DRS_EnumApplications, S, P, NvU32, NvU32*, NVDRS_APPLICATION_V4*>),
-         [&] { return NvAPI_DRS_EnumApplications(session, profile, 4, &count, &application); },
-         {w(session), w(profile), w(4u), w(&count), w(&application)}},
-        {"DRS_SetSetting",
-         DRS_SetSetting,
-         address(&recorder<DRS_SetSetting, S, P, NVDRS_SETTING*>),
-         [&] { return NvAPI_DRS_SetSetting(session, profile, &setting); },
-         {w(session), w(profile), w(&setting)}},
-        {"DRS_EnumSettings",
-         DRS_EnumSettings,
+         [](A& a) {
+             return NvAPI_DRS_EnumApplications(a.session, a.profile, 4, &a.count, &a.application);
+         },
+         [](A& a) { return words(a.session, a.profile, 4u, &a.count, &a.application); }},
+        {"DRS_SetSetting", DRS_SetSetting, address(&recorder<DRS_SetSetting, S, P, NVDRS_SETTING*>),
+         [](A& a) { return NvAPI_DRS_SetSetting(a.session, a.profile, &a.setting); },
+         [](A& a) { return words(a.session, a.profile, &a.setting); }},
+        {"DRS_EnumSettings", DRS_EnumSettings,
          address(&recorder<DRS_EnumSettings, S, P, NvU32, NvU32*, NVDRS_SETTING*>),
-         [&] { return NvAPI_DRS_EnumSettings(session, profile, 9, &count, &setting); },
-         {w(session), w(profile), w(9u), w(&count), w(&setting)}},
+         [](A& a) { return NvAPI_DRS_EnumSettings(a.session, a.profile, 9, &a.count, &a.setting); },
+         [](A& a) { return words(a.session, a.profile, 9u, &a.count, &a.setting); }},
     };
-    for (const auto& row : rows)
-        driver.functions[row.id] = row.function;
-    installDriverLibrary();
-    ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK);
-    for (const auto& row : rows) {
-        driver.calledId = 0;
-        NvAPI_Status status = row.call();
-        EXPECT_EQ(driver.calledId, row.id) << row.name;
-        EXPECT_EQ(status, -(static_cast<int32_t>(row.id % 1000) + 1000)) << row.name;
-        EXPECT_EQ(driver.arguments, row.arguments) << row.name;
-        EXPECT_EQ(driver.inFlightDuringCall, 1) << row.name;
+}
+
+// Every entry point hands its arguments to the driver function of its ID,
+// unchanged and in order, and returns that function's status. The driver
+// offers every row's function, so a call that reached another ID shows.
+class EntryPointCases : public EntryPointsTest,
+                        public ::testing::WithParamInterface<EntryPointCase> {
+protected:
+    void SetUp() override {
+        EntryPointsTest::SetUp();
+        for (const auto& row : entryPointRows())
+            driver.functions[row.id] = row.function;
+        installDriverLibrary();
     }
+};
+
+TEST_P(EntryPointCases, PassesArgumentsAndStatusThrough) {
+    const EntryPointCase& row = GetParam();
+    ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    driver.calledId = 0;
+    CallArguments arguments;
+    NvAPI_Status status = row.call(arguments);
+    EXPECT_EQ(driver.calledId, row.id);
+    EXPECT_EQ(status, -(static_cast<int32_t>(row.id % 1000) + 1000));
+    EXPECT_EQ(driver.arguments, row.arguments(arguments));
+    EXPECT_EQ(driver.inFlightDuringCall, 1);
     EXPECT_EQ(driverapi::seams::callsInFlight(), 0);
 }
 
-TEST_F(EntryPointsTest, HooksThatTheDriverOffersAreCalledAroundEachCall) {
-    struct Row {
-        const char* name;
-        bool pre;
-        bool post;
-        std::vector<std::string> events;
-    } rows[] = {
-        {"both hooks",
-         true,
-         true,
-         {"pre 928890219 token 0", "call", "post 928890219 token 12648430 status -1219"}},
-        {"pre-call hook only", true, false, {"pre 928890219 token 0", "call"}},
-        {"post-call hook only", false, true, {"call", "post 928890219 token 0 status -1219"}},
-        {"no hooks", false, false, {"call"}},
-    };
-    for (const auto& row : rows) {
-        fake::FakePlatformScope fresh;
-        driver = DriverDouble{};
-        driver.functions[nvapi_id::Initialize] = address(&initialize);
-        driver.functions[nvapi_id::DRS_LoadSettings] =
-            address(&recorder<nvapi_id::DRS_LoadSettings, NvDRSSessionHandle>);
-        if (row.pre)
-            driver.functions[nvapi_id::PreCallHook] = address(&preCallHook);
-        if (row.post)
-            driver.functions[nvapi_id::PostCallHook] = address(&postCallHook);
-        fresh->addModule(kSystemCopy, {{"nvapi_QueryInterface", fake::exportOf(&queryInterface)}});
-        ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK) << row.name;
-        EXPECT_TRUE(driver.hookEvents.empty()) << row.name << ": initialise is not hooked";
-        NvAPI_DRS_LoadSettings(nullptr);
-        EXPECT_EQ(driver.hookEvents, row.events) << row.name;
-    }
+INSTANTIATE_TEST_SUITE_P(Rows, EntryPointCases, ::testing::ValuesIn(entryPointRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Which of the two call hooks the driver offers, and what runs around a call.
+struct HookCase {
+    const char* name;
+    bool pre;
+    bool post;
+    std::vector<std::string> events;
+};
+
+void PrintTo(const HookCase& row, std::ostream* os) {
+    *os << row.name;
 }
+
+class DriverHookCases : public EntryPointsTest, public ::testing::WithParamInterface<HookCase> {};
+
+TEST_P(DriverHookCases, AreCalledAroundEachCall) {
+    const HookCase& row = GetParam();
+    driver.functions[nvapi_id::DRS_LoadSettings] =
+        address(&recorder<nvapi_id::DRS_LoadSettings, NvDRSSessionHandle>);
+    if (row.pre)
+        driver.functions[nvapi_id::PreCallHook] = address(&preCallHook);
+    if (row.post)
+        driver.functions[nvapi_id::PostCallHook] = address(&postCallHook);
+    installDriverLibrary();
+    ASSERT_EQ(NvAPI_Initialize(), NVAPI_OK);
+    EXPECT_TRUE(driver.hookEvents.empty()) << "initialise is not hooked";
+    NvAPI_DRS_LoadSettings(nullptr);
+    EXPECT_EQ(driver.hookEvents, row.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DriverHookCases,
+    ::testing::Values(
+        HookCase{"BothHooks",
+                 true,
+                 true,
+                 {"pre 928890219 token 0", "call", "post 928890219 token 12648430 status -1219"}},
+        HookCase{"PreCallHookOnly", true, false, {"pre 928890219 token 0", "call"}},
+        HookCase{"PostCallHookOnly", false, true, {"call", "post 928890219 token 0 status -1219"}},
+        HookCase{"NoHooks", false, false, {"call"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryPointsTest, DriverLibraryComesThroughTheTrustedLoader) {
     installNvidiaDriver(platform());

@@ -17,6 +17,9 @@ constexpr const char16_t* kDriverKey =
     u"SYSTEM\\CurrentControlSet\\Control\\Class\\{4d36e968-e325-11ce-bfc1-08002be10318}\\0001";
 constexpr const char16_t* kPackageFolder =
     u"C:\\Windows\\System32\\DriverStore\\FileRepository\\nv_dispi.inf_amd64_1a2b3c";
+// The Khronos registrations whose value names are module paths.
+constexpr const char16_t* kVulkanDriversKey = u"SOFTWARE\\Khronos\\Vulkan\\Drivers";
+constexpr const char16_t* kOpenClVendorsKey = u"SOFTWARE\\Khronos\\OpenCL\\Vendors";
 constexpr const char16_t* kNvidiaInterfacePath =
     u"\\\\?\\pci#ven_10de&dev_2484&subsys_146b10de&rev_a1#4&1b2a3c4d&0&0019#"
     u"{1ca05180-a699-450a-9a0c-de4fbe3ddd89}";

@@ -1,10 +1,12 @@
+// Where the display driver keeps a module: the registration sources in their
+// order, the driver store folder last, and what ends the search early.
 #include "LoaderTestSupport.h"
-#include "loader/DisplayAdapter.h"
 #include "loader/DriverModuleLookup.h"
-#include "loader/RegistrationSources.h"
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
+#include <vector>
 
 using namespace driverapi;
 using namespace loadertest;
@@ -13,9 +15,9 @@ namespace {
 
 const std::u16string kPackage = kPackageFolder;
 const std::u16string kSystem32 = u"C:\\Windows\\System32";
-constexpr const char16_t* kVulkan = u"SOFTWARE\\Khronos\\Vulkan\\Drivers";
-constexpr const char16_t* kOpenCL = u"SOFTWARE\\Khronos\\OpenCL\\Vendors";
+const std::u16string kPackageCopy = kPackage + u"\\nvapi64.dll";
 
+// One machine and one module name; the lookup's answer and last error.
 struct LookupCase {
     const char* name;
     std::function<void(fake::FakePlatform&)> setup;
@@ -23,6 +25,10 @@ struct LookupCase {
     const char16_t* path; // null: no result
     uint32_t lastError;
 };
+
+void PrintTo(const LookupCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 void withDriverValue(fake::FakePlatform& platform, const char16_t* value,
                      const fake::RawValue& data) {
@@ -36,79 +42,77 @@ fake::DisplayInterface adapterWithLowerFilters(std::vector<std::u16string> filte
     return adapter;
 }
 
-class ModuleLookupTest : public LoaderTest {};
-
-TEST_F(ModuleLookupTest, LocateDriverModuleCases) {
-    const LookupCase cases[] = {
-        {"user-mode list: second string is the package copy, unchanged",
+std::vector<LookupCase> lookupRows() {
+    return {
+        {"PackageCopyIsTheSecondStringOfTheUserModeList",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"UserModeDriverName",
-                             fake::multiStringValue(
-                                 {kPackage + u"\\nvldumdx.dll", kPackage + u"\\nvapi64.dll"}));
+                             fake::multiStringValue({kPackage + u"\\nvldumdx.dll", kPackageCopy}));
          },
          u"nvapi64.dll",
          u"C:\\Windows\\System32\\DriverStore\\FileRepository\\"
          u"nv_dispi.inf_amd64_1a2b3c\\nvapi64.dll",
          0},
-        {"registered bare name lands in the system directory",
+        {"RegisteredBareNameLandsInTheSystemDirectory",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"UserModeDriverName", fake::stringValue(u"NVAPI64.DLL"));
          },
          u"nvapi64.dll", u"C:\\Windows\\System32\\NVAPI64.DLL", 0},
-        {"System32\\ prefix is placed under the system directory",
+        {"System32PrefixIsPlacedUnderTheSystemDirectory",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"OpenGLDriverName", fake::stringValue(u"System32\\nvapi64.dll"));
          },
          u"nvapi64.dll", u"C:\\Windows\\System32\\nvapi64.dll", 0},
-        {"\\SystemRoot\\System32\\ prefix of a kernel service",
+        {"SystemRootPrefixOfAKernelService",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
              p.addService(u"nvlddmkm", kServiceKernelDriver,
                           u"\\SystemRoot\\System32\\drivers\\x.sys");
          },
          u"x.sys", u"C:\\Windows\\System32\\drivers\\x.sys", 0},
-        {"relative entry with a folder gives nothing",
+        {"RelativeServiceEntryWithAFolderGivesNothing",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
              p.addService(u"nvlddmkm", kServiceKernelDriver, u"drivers\\x.sys");
          },
          u"x.sys", nullptr, kErrorModNotFound},
-        {"absolute service path of a .sys module",
+        {"AbsoluteServicePathOfASysModule",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
              p.addService(u"nvlddmkm", kServiceKernelDriver,
                           u"C:\\Windows\\System32\\DriverStore\\nvlddmkm.sys");
          },
          u"nvlddmkm.sys", u"C:\\Windows\\System32\\DriverStore\\nvlddmkm.sys", 0},
-        {".sys skips the user-mode values and the Khronos keys",
+        {"SysModuleSkipsTheUserModeValuesAndTheKhronosKeys",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"UserModeDriverName",
                              fake::stringValue(u"C:\\Windows\\wrong\\nvsample.sys"));
-             p.addRegistryKey(kVulkan);
-             p.setRegistryValue(kVulkan, u"C:\\Windows\\vulkan\\nvsample.sys", fake::dwordValue(0));
+             p.addRegistryKey(kVulkanDriversKey);
+             p.setRegistryValue(kVulkanDriversKey, u"C:\\Windows\\vulkan\\nvsample.sys",
+                                fake::dwordValue(0));
              p.setRegistryValue(kDriverKey, u"DriverSupportModules",
                                 fake::multiStringValue({u"nvother.sys", u"nvsample.sys"}));
          },
          u"nvsample.sys", u"C:\\Windows\\System32\\nvsample.sys", 0},
-        {"a service that is not a kernel driver never matches",
+        {"ServiceThatIsNotAKernelDriverNeverMatches",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
              p.addService(u"nvlddmkm", 0x10, u"C:\\Windows\\nvsample.sys");
          },
          u"nvsample.sys", nullptr, kErrorModNotFound},
-        {"both lower filters are examined, in order",
+        {"BothLowerFiltersAreExaminedInOrder",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p, adapterWithLowerFilters({u"flt1", u"flt2"}));
              p.addService(u"flt1", kServiceKernelDriver, u"C:\\Windows\\flt1.sys");
              p.addService(u"flt2", kServiceKernelDriver, u"C:\\Windows\\nvsample.sys");
          },
          u"nvsample.sys", u"C:\\Windows\\nvsample.sys", 0},
-        {"nvapi64 is searched as nvapi64.dll",
+        {"NameWithoutExtensionIsSearchedAsDll",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"UserModeDriverName", fake::stringValue(u"nvapi64.dll"));
          },
          u"nvapi64", u"C:\\Windows\\System32\\nvapi64.dll", 0},
-        {"nvapi64. is looked for as nvapi64, without extension",
+        {"TrailingDotMeansNoExtension",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
              p.addFile(kPackage + u"\\nvapi64");
@@ -117,94 +121,97 @@ TEST_F(ModuleLookupTest, LocateDriverModuleCases) {
          u"C:\\Windows\\System32\\DriverStore\\FileRepository\\"
          u"nv_dispi.inf_amd64_1a2b3c\\nvapi64",
          0},
-        {"Vulkan value name ending in the module",
+        {"VulkanValueNameEndingInTheModule",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
-             p.addRegistryKey(kVulkan);
-             p.setRegistryValue(kVulkan, kPackage + u"\\nvapi64.dll", fake::dwordValue(0));
+             p.addRegistryKey(kVulkanDriversKey);
+             p.setRegistryValue(kVulkanDriversKey, kPackageCopy, fake::dwordValue(0));
          },
          u"nvapi64.dll",
          u"C:\\Windows\\System32\\DriverStore\\FileRepository\\"
          u"nv_dispi.inf_amd64_1a2b3c\\nvapi64.dll",
          0},
-        {"OpenCL value name when Vulkan has none",
+        {"OpenClValueNameWhenVulkanHasNone",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
-             p.addRegistryKey(kVulkan);
-             p.setRegistryValue(kVulkan, kPackage + u"\\nv-vk64.json", fake::dwordValue(0));
-             p.addRegistryKey(kOpenCL);
-             p.setRegistryValue(kOpenCL, u"C:\\Windows\\System32\\nvopencl64.dll",
+             p.addRegistryKey(kVulkanDriversKey);
+             p.setRegistryValue(kVulkanDriversKey, kPackage + u"\\nv-vk64.json",
+                                fake::dwordValue(0));
+             p.addRegistryKey(kOpenClVendorsKey);
+             p.setRegistryValue(kOpenClVendorsKey, u"C:\\Windows\\System32\\nvopencl64.dll",
                                 fake::dwordValue(0));
          },
          u"nvopencl64.dll", u"C:\\Windows\\System32\\nvopencl64.dll", 0},
-        {"a .json registration does not match the .dll module",
+        {"JsonRegistrationDoesNotMatchTheDll",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
-             p.addRegistryKey(kVulkan);
-             p.setRegistryValue(kVulkan, kPackage + u"\\nvicd64.json", fake::dwordValue(0));
+             p.addRegistryKey(kVulkanDriversKey);
+             p.setRegistryValue(kVulkanDriversKey, kPackage + u"\\nvicd64.json",
+                                fake::dwordValue(0));
          },
          u"nvicd64.dll", nullptr, kErrorModNotFound},
-        {"user-mode value stored as REG_BINARY ends the lookup with 13",
+        // Even with a Khronos registration and the file in the package.
+        {"BinaryUserModeValueEndsTheLookupAsInvalidData",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"UserModeDriverName", fake::binaryValue({'n', 0, 'v', 0}));
-             p.addRegistryKey(kVulkan);
-             p.setRegistryValue(kVulkan, kPackage + u"\\nvapi64.dll", fake::dwordValue(0));
-             p.addFile(kPackage + u"\\nvapi64.dll");
+             p.addRegistryKey(kVulkanDriversKey);
+             p.setRegistryValue(kVulkanDriversKey, kPackageCopy, fake::dwordValue(0));
+             p.addFile(kPackageCopy);
          },
          u"nvapi64.dll", nullptr, kErrorInvalidData},
-        {"an empty user-mode value also ends it with 13",
+        {"EmptyUserModeValueEndsTheLookupAsInvalidData",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"UserModeDriverName", fake::rawValue(kRegSz, {}));
          },
          u"nvapi64.dll", nullptr, kErrorInvalidData},
-        {"support modules are the last source",
+        {"SupportModulesAreTheLastSource",
          [](fake::FakePlatform& p) {
              withDriverValue(p, u"DriverSupportModules",
                              fake::multiStringValue({u"nvxdapix.dll", u"nvapi64.dll"}));
          },
          u"nvapi64.dll", u"C:\\Windows\\System32\\nvapi64.dll", 0},
-        {"nothing registered, file in the driver store folder",
+        {"UnregisteredFileInTheDriverStoreFolder",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
-             p.addFile(kPackage + u"\\nvapi64.dll");
+             p.addFile(kPackageCopy);
          },
          u"nvapi64.dll",
          u"C:\\Windows\\System32\\DriverStore\\FileRepository\\"
          u"nv_dispi.inf_amd64_1a2b3c\\nvapi64.dll",
          0},
-        {"nothing registered, file absent: 126",
+        {"UnregisteredAndAbsentIsModuleNotFound",
          [](fake::FakePlatform& p) { installNvidiaDriver(p); }, u"nvapi64.dll", nullptr,
          kErrorModNotFound},
-        {"a folder of that name is not the module",
+        {"FolderOfThatNameIsNotTheModule",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
-             p.addDirectory(kPackage + u"\\nvapi64.dll");
+             p.addDirectory(kPackageCopy);
          },
          u"nvapi64.dll", nullptr, kErrorModNotFound},
-        {"a device of that name is not the module",
+        {"DeviceOfThatNameIsNotTheModule",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
-             p.addFile(kPackage + u"\\nvapi64.dll", kFileAttributeDevice);
+             p.addFile(kPackageCopy, kFileAttributeDevice);
          },
          u"nvapi64.dll", nullptr, kErrorModNotFound},
-        {"missing driver store folder keeps the probe's code",
+        {"MissingDriverStoreFolderKeepsTheProbesCode",
          [](fake::FakePlatform& p) {
              p.addDisplayInterface(nvidiaAdapter());
              p.addRegistryKey(kDriverKey);
              p.setDriverStoreLocation(u"oem12.inf", kPackage + u"\\nv_dispi.inf");
          },
          u"nvapi64.dll", nullptr, kErrorPathNotFound},
-        {"no NVIDIA adapter: nothing found",
+        {"NoNvidiaAdapterFindsNothing",
          [](fake::FakePlatform& p) {
              fake::DisplayInterface other = nvidiaAdapter();
              other.path = kOtherInterfacePath;
              installNvidiaDriver(p, other);
              p.setRegistryValue(kDriverKey, u"UserModeDriverName",
                                 fake::stringValue(u"nvapi64.dll"));
-             p.addFile(kPackage + u"\\nvapi64.dll");
+             p.addFile(kPackageCopy);
          },
          u"nvapi64.dll", nullptr, kErrorModNotFound},
-        {"the NVIDIA adapter after another one is found",
+        {"NvidiaAdapterAfterAnotherOneIsFound",
          [](fake::FakePlatform& p) {
              fake::DisplayInterface other = nvidiaAdapter();
              other.path = kOtherInterfacePath;
@@ -213,26 +220,30 @@ TEST_F(ModuleLookupTest, LocateDriverModuleCases) {
              withDriverValue(p, u"UserModeDriverName", fake::stringValue(u"nvapi64.dll"));
          },
          u"nvapi64.dll", u"C:\\Windows\\System32\\nvapi64.dll", 0},
-        {"a name with a backslash is refused",
-         [](fake::FakePlatform& p) { installNvidiaDriver(p); }, u"..\\nvapi64.dll", nullptr,
-         kErrorBadArguments},
-        {"a name with a slash is refused", [](fake::FakePlatform& p) { installNvidiaDriver(p); },
+        {"NameWithABackslashIsRefused", [](fake::FakePlatform& p) { installNvidiaDriver(p); },
+         u"..\\nvapi64.dll", nullptr, kErrorBadArguments},
+        {"NameWithASlashIsRefused", [](fake::FakePlatform& p) { installNvidiaDriver(p); },
          u"x/nvapi64.dll", nullptr, kErrorBadArguments},
-        {"a null name is refused", [](fake::FakePlatform&) {}, nullptr, nullptr,
-         kErrorBadArguments},
+        {"NullNameIsRefused", [](fake::FakePlatform&) {}, nullptr, nullptr, kErrorBadArguments},
     };
-    for (const auto& row : cases) {
-        fake::FakePlatformScope fresh;
-        fresh->setBuildNumber(u"19045");
-        row.setup(*fresh);
-        fresh->setLastError(4321);
-        LocalString found = LocateDriverModule(row.module);
-        EXPECT_EQ(text(found), text(row.path)) << row.name;
-        EXPECT_EQ(fresh->getLastError(), row.lastError) << row.name;
-        found.reset();
-        expectNoLeaks(*fresh, row.name);
-    }
 }
+
+class ModuleLookupTest : public LoaderTest {};
+
+// The fixture's leak check covers each row too.
+class ModuleLookupCases : public LoaderTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(ModuleLookupCases, LocateDriverModule) {
+    const LookupCase& row = GetParam();
+    platform().setBuildNumber(u"19045");
+    row.setup(platform());
+    platform().setLastError(4321);
+    EXPECT_EQ(text(LocateDriverModule(row.module)), text(row.path));
+    EXPECT_EQ(platform().getLastError(), row.lastError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ModuleLookupCases, ::testing::ValuesIn(lookupRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModuleLookupTest, BinaryUserModeValueStopsBeforeTheKhronosKeys) {
     installNvidiaDriver(platform());
@@ -270,45 +281,11 @@ TEST_F(ModuleLookupTest, DllModuleNeverOpensServices) {
 TEST_F(ModuleLookupTest, BeforeBuild14308TheFileIsLookedForInTheSystemDirectory) {
     installNvidiaDriver(platform());
     platform().setBuildNumber(u"14307");
-    platform().addFile(kPackage + u"\\nvapi64.dll");
+    platform().addFile(kPackageCopy);
     platform().addFile(kSystem32 + u"\\nvapi64.dll");
     EXPECT_EQ(text(LocateDriverModule(u"nvapi64.dll")), u"C:\\Windows\\System32\\nvapi64.dll");
     EXPECT_EQ(platform().probedFiles(),
               (std::vector<std::u16string>{u"C:\\Windows\\System32\\nvapi64.dll"}));
-}
-
-TEST_F(ModuleLookupTest, ValueNameEnumerationSkipsAFailingIndex) {
-    installNvidiaDriver(platform());
-    platform().setBuildNumber(u"19045");
-    platform().addRegistryKey(kVulkan);
-    platform().setRegistryValue(kVulkan, u"C:\\a\\other.json", fake::dwordValue(0));
-    platform().setRegistryValue(kVulkan, u"C:\\a\\nvapi64.dll", fake::dwordValue(0));
-    platform().failCall("RegEnumValueW", kErrorMoreData, 1);
-    EXPECT_EQ(text(LocateDriverModule(u"nvapi64.dll")), u"C:\\a\\nvapi64.dll");
-}
-
-TEST_F(ModuleLookupTest, ValueNameEnumerationEndsWhenThePlatformKeepsFailing) {
-    installNvidiaDriver(platform());
-    platform().setBuildNumber(u"19045");
-    platform().addRegistryKey(kVulkan);
-    platform().addRegistryKey(kOpenCL);
-    platform().failCall("RegEnumValueW", kErrorMoreData);
-    const char16_t* keys[] = {kVulkan, kOpenCL, nullptr};
-    EXPECT_EQ(FindModuleInValueNames(u"nvapi64.dll", hkeyLocalMachine(), keys).get(), nullptr);
-    EXPECT_EQ(platform().callCount("RegEnumValueW"), int(2 * kMaxConsecutiveEnumFailures));
-}
-
-TEST_F(ModuleLookupTest, UnreachableRegistrationKeysRecordNothing) {
-    const char16_t* values[] = {u"UserModeDriverName", nullptr};
-    platform().setLastError(0);
-    EXPECT_EQ(
-        FindModuleInKeyValues(u"nvapi64.dll", hkeyLocalMachine(), u"SYSTEM\\Missing", values).get(),
-        nullptr);
-    EXPECT_EQ(platform().getLastError(), 0u);
-    platform().removeSystemLibrary(u"Advapi32.dll");
-    EXPECT_EQ(FindModuleInKeyValues(u"nvapi64.dll", hkeyLocalMachine(), kDriverKey, values).get(),
-              nullptr);
-    EXPECT_EQ(platform().getLastError(), 0u);
 }
 
 TEST_F(ModuleLookupTest, RegistrationWithoutDriverStoreLocation) {
@@ -349,8 +326,8 @@ TEST_F(ModuleLookupTest, EveryInjectedFailureReleasesEverything) {
             fresh->addService(u"flt1", kServiceKernelDriver, u"C:\\Windows\\flt1.sys");
             fresh->setRegistryValue(kDriverKey, u"UserModeDriverName",
                                     fake::stringValue(u"nvwgf2umx.dll"));
-            fresh->addRegistryKey(kVulkan);
-            fresh->setRegistryValue(kVulkan, u"C:\\v\\nv.json", fake::dwordValue(0));
+            fresh->addRegistryKey(kVulkanDriversKey);
+            fresh->setRegistryValue(kVulkanDriversKey, u"C:\\v\\nv.json", fake::dwordValue(0));
             fresh->failCall(operation, 31, 1, skip);
             for (const char16_t* module : {u"nvapi64.dll", u"nvsample.sys", u"nvapi64"}) {
                 LocalString found = LocateDriverModule(module);
@@ -361,64 +338,6 @@ TEST_F(ModuleLookupTest, EveryInjectedFailureReleasesEverything) {
             expectNoLeaks(*fresh, std::string(operation) + " skip " + std::to_string(skip));
         }
     }
-}
-
-// A driver key property of a type other than a string (here four bytes of a
-// DWORD, no terminator) is still read as a terminated string: no read past
-// the property's bytes, and the lookup goes on with that odd key name.
-TEST_F(ModuleLookupTest, DriverKeyPropertyOfAnotherTypeIsReadWithinItsBytes) {
-    for (const fake::RawValue& driverKey :
-         {fake::dwordValue(0x00590059), fake::binaryValue({0x59, 0x00, 0x59}),
-          fake::unterminatedString(1, u"{4d36e968-e325-11ce-bfc1-08002be10318}\\0001")}) {
-        fake::DisplayInterface adapter = nvidiaAdapter();
-        adapter.driverKey = driverKey;
-        fake::FakePlatformScope fresh;
-        fresh->addDisplayInterface(adapter);
-        LocalString key = DriverKeyPath(&kGuidDisplayDeviceArrival);
-        ASSERT_TRUE(key);
-        EXPECT_EQ(
-            std::u16string(key.get()).rfind(u"SYSTEM\\CurrentControlSet\\Control\\Class\\", 0), 0u);
-        key.reset();
-        expectNoLeaks(*fresh, "driver key of type " + std::to_string(driverKey.type));
-    }
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(ModuleLookupTest, DriverKeyOfAnUnexpectedTypeIsStillReadWithinItsBuffer) {
-    fake::DisplayInterface adapter = nvidiaAdapter();
-    adapter.driverKey = fake::unterminatedString(kRegBinary, u"{x}\\0001");
-    platform().addDisplayInterface(adapter);
-    EXPECT_EQ(text(DriverKeyPath(&kGuidDisplayDeviceArrival)),
-              u"SYSTEM\\CurrentControlSet\\Control\\Class\\{x}\\0001");
-    EXPECT_EQ(platform().getLastError(), 0u);
-}
-
-TEST_F(ModuleLookupTest, DriverKeyAndStoreNeedAClass) {
-    installNvidiaDriver(platform());
-    platform().setBuildNumber(u"19045");
-    EXPECT_EQ(DriverKeyPath(nullptr).get(), nullptr);
-    EXPECT_EQ(platform().getLastError(), kErrorBadArguments);
-    EXPECT_EQ(DriverStoreDirectory(nullptr).get(), nullptr);
-    EXPECT_EQ(platform().getLastError(), kErrorBadArguments);
-    EXPECT_EQ(text(DriverStoreDirectory(&kGuidDisplayDeviceArrival)), kPackage);
-    EXPECT_EQ(platform().getLastError(), 0u);
-}
-
-TEST_F(ModuleLookupTest, DriverStoreBeforeBuild6000IsNotImplemented) {
-    installNvidiaDriver(platform());
-    platform().setBuildNumber(u"5999");
-    EXPECT_EQ(DriverStoreDirectory(&kGuidDisplayDeviceArrival).get(), nullptr);
-    EXPECT_EQ(platform().getLastError(), kErrorCallNotImplemented);
-}
-
-TEST_F(ModuleLookupTest, DriverStorePathWithoutBackslashGivesNothing) {
-    installNvidiaDriver(platform());
-    platform().setBuildNumber(u"19045");
-    platform().setDriverStoreLocation(u"oem12.inf", u"nv_dispi.inf");
-    EXPECT_EQ(DriverStoreDirectory(&kGuidDisplayDeviceArrival).get(), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "loader/WideString.h"
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace driverapi;
 using namespace loadertest;
@@ -19,6 +22,9 @@ void registerUserModeDriver(fake::FakePlatform& platform, const std::u16string& 
                               fake::multiStringValue({u"nvldumdx.dll", entry}));
 }
 
+// A build number and a registration; what LoadDriverLibrary loads, the last
+// error it leaves, and whether it asked where the display driver keeps the
+// module.
 struct LoadCase {
     const char* name;
     const char16_t* build; // null: no build number in the registry
@@ -29,98 +35,111 @@ struct LoadCase {
     bool consultsDriver;
 };
 
-class TrustedLoaderTest : public LoaderTest {};
+void PrintTo(const LoadCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
-TEST_F(TrustedLoaderTest, LoadDriverLibraryCases) {
-    const LoadCase cases[] = {
-        {"registered package copy is loaded on 14308", u"14308",
+std::vector<LoadCase> loadRows() {
+    return {
+        {"RegisteredPackageCopyIsLoadedOn14308", u"14308",
          [](fake::FakePlatform& p) { registerUserModeDriver(p, kPackageCopy); }, u"nvapi64.dll",
          kPackageCopy, 0, true},
-        {"capital NV qualifies too", u"19045",
+        {"CapitalNvQualifiesToo", u"19045",
          [](fake::FakePlatform& p) { registerUserModeDriver(p, kPackageCopy); }, u"NVAPI64.DLL",
          kPackageCopy, 0, true},
-        {"14307 loads the system copy without asking the driver", u"14307",
+        {"Build14307LoadsTheSystemCopyWithoutAskingTheDriver", u"14307",
          [](fake::FakePlatform& p) { registerUserModeDriver(p, kPackageCopy); }, u"nvapi64.dll",
          kSystemCopy, 0, false},
-        {"unreadable build loads the system copy", nullptr,
+        {"UnreadableBuildLoadsTheSystemCopy", nullptr,
          [](fake::FakePlatform& p) { registerUserModeDriver(p, kPackageCopy); }, u"nvapi64.dll",
          kSystemCopy, 0, false},
-        {"a name not starting with nv loads the system copy", u"19045",
+        {"NameNotStartingWithNvLoadsTheSystemCopy", u"19045",
          [](fake::FakePlatform& p) {
              registerUserModeDriver(p, kPackage + u"\\xapi64.dll");
              p.addModule(kPackage + u"\\xapi64.dll", {});
              p.addSystemModule(u"xapi64.dll", {});
          },
          u"xapi64.dll", u"C:\\Windows\\System32\\xapi64.dll", 0, false},
-        {"a path outside the trusted folders is refused without fallback", u"19045",
+        {"PathOutsideTheTrustedFoldersIsRefusedWithoutFallback", u"19045",
          [](fake::FakePlatform& p) { registerUserModeDriver(p, u"D:\\drivers\\nvapi64.dll"); },
          u"nvapi64.dll", u"", kErrorBadPathname, true},
-        {"a user folder is not trusted", u"19045",
+        {"UserFolderIsNotTrusted", u"19045",
          [](fake::FakePlatform& p) {
              registerUserModeDriver(p, u"C:\\Users\\user\\AppData\\nvapi64.dll");
          },
          u"nvapi64.dll", u"", kErrorBadPathname, true},
-        {"Program Files (x86) is trusted through the third folder", u"19045",
+        {"ProgramFilesX86IsTrustedThroughTheThirdFolder", u"19045",
          [](fake::FakePlatform& p) {
              registerUserModeDriver(p, u"C:\\Program Files (x86)\\NVIDIA\\nvapi64.dll");
          },
          u"nvapi64.dll", u"C:\\Program Files (x86)\\NVIDIA\\nvapi64.dll", 0, true},
-        {"Program Files Evil is not Program Files", u"19045",
+        {"ProgramFilesEvilIsNotProgramFiles", u"19045",
          [](fake::FakePlatform& p) {
              registerUserModeDriver(p, u"C:\\Program Files Evil\\nvapi64.dll");
          },
          u"nvapi64.dll", u"", kErrorBadPathname, true},
-        {"a lookup failure other than 126 gives up", u"19045",
+        {"LookupFailureOtherThanModuleNotFoundGivesUp", u"19045",
          [](fake::FakePlatform& p) {
              installNvidiaDriver(p);
              p.setRegistryValue(kDriverKey, u"UserModeDriverName", fake::binaryValue({1}));
          },
          u"nvapi64.dll", u"", kErrorInvalidData, true},
-        {"a driver without the module falls back to the system copy", u"19045",
+        // A successful load leaves the lookup's code.
+        {"DriverWithoutTheModuleFallsBackToTheSystemCopy", u"19045",
          [](fake::FakePlatform& p) { installNvidiaDriver(p); }, u"nvapi64.dll", kSystemCopy,
-         kErrorModNotFound, true}, // a successful load leaves the lookup's code
-        {"no NVIDIA adapter falls back to the system copy", u"19045", [](fake::FakePlatform&) {},
+         kErrorModNotFound, true},
+        {"NoNvidiaAdapterFallsBackToTheSystemCopy", u"19045", [](fake::FakePlatform&) {},
          u"nvapi64.dll", kSystemCopy, kErrorModNotFound, true},
-        {"a backslash in the name is refused before anything", u"19045",
+        {"BackslashInTheNameIsRefusedBeforeAnything", u"19045",
          [](fake::FakePlatform& p) { registerUserModeDriver(p, kPackageCopy); }, u"..\\nvapi64.dll",
          u"", kErrorBadArguments, false},
-        {"a slash in the name is refused before anything", u"19045",
+        {"SlashInTheNameIsRefusedBeforeAnything", u"19045",
          [](fake::FakePlatform& p) { registerUserModeDriver(p, kPackageCopy); }, u"x/nvapi64.dll",
          u"", kErrorBadArguments, false},
-        {"a null name is refused", u"19045", [](fake::FakePlatform&) {}, nullptr, u"",
+        {"NullNameIsRefused", u"19045", [](fake::FakePlatform&) {}, nullptr, u"",
          kErrorBadArguments, false},
-        {"a missing system copy leaves the loader's code", u"14307", [](fake::FakePlatform&) {},
+        {"MissingSystemCopyLeavesTheLoadersCode", u"14307", [](fake::FakePlatform&) {},
          u"nvmissing.dll", u"", kErrorModNotFound, false},
     };
-    for (const auto& row : cases) {
-        fake::FakePlatformScope fresh;
-        if (row.build)
-            fresh->setBuildNumber(row.build);
-        fresh->addModule(kSystemCopy, {});
-        fresh->addModule(kPackageCopy, {});
-        fresh->addModule(u"D:\\drivers\\nvapi64.dll", {});
-        fresh->addModule(u"C:\\Users\\user\\AppData\\nvapi64.dll", {});
-        fresh->addModule(u"C:\\Program Files Evil\\nvapi64.dll", {});
-        fresh->addModule(u"C:\\Program Files (x86)\\NVIDIA\\nvapi64.dll", {});
-        row.setup(*fresh);
-
-        ModuleHandle module = LoadDriverLibrary(row.module, 0);
-        auto loads = fresh->moduleLoadRequests();
-        if (row.loaded.empty()) {
-            EXPECT_EQ(module, nullptr) << row.name;
-            EXPECT_TRUE(loads.empty() || fresh->loadCount(loads.back().path) == 0) << row.name;
-        } else {
-            EXPECT_NE(module, nullptr) << row.name;
-            ASSERT_EQ(loads.size(), 1u) << row.name;
-            EXPECT_EQ(loads[0].path, row.loaded) << row.name;
-        }
-        EXPECT_EQ(fresh->getLastError(), row.lastError) << row.name;
-        EXPECT_EQ(!fresh->classDevsFlags().empty(), row.consultsDriver) << row.name;
-        if (module)
-            fresh->freeLibrary(module);
-        expectNoLeaks(*fresh, row.name);
-    }
 }
+
+class TrustedLoaderTest : public LoaderTest {};
+
+// The fixture's leak check covers each row too.
+class TrustedLoaderCases : public LoaderTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(TrustedLoaderCases, LoadDriverLibrary) {
+    const LoadCase& row = GetParam();
+    if (row.build)
+        platform().setBuildNumber(row.build);
+    platform().addModule(kSystemCopy, {});
+    platform().addModule(kPackageCopy, {});
+    platform().addModule(u"D:\\drivers\\nvapi64.dll", {});
+    platform().addModule(u"C:\\Users\\user\\AppData\\nvapi64.dll", {});
+    platform().addModule(u"C:\\Program Files Evil\\nvapi64.dll", {});
+    platform().addModule(u"C:\\Program Files (x86)\\NVIDIA\\nvapi64.dll", {});
+    row.setup(platform());
+
+    ModuleHandle module = LoadDriverLibrary(row.module, 0);
+    auto loads = platform().moduleLoadRequests();
+    EXPECT_EQ(platform().getLastError(), row.lastError);
+    EXPECT_EQ(!platform().classDevsFlags().empty(), row.consultsDriver);
+    if (row.loaded.empty()) {
+        EXPECT_EQ(module, nullptr);
+        EXPECT_TRUE(loads.empty() || platform().loadCount(loads.back().path) == 0);
+    } else {
+        EXPECT_NE(module, nullptr);
+        EXPECT_EQ(loads.size(), 1u);
+        if (!loads.empty()) {
+            EXPECT_EQ(loads[0].path, row.loaded);
+        }
+    }
+    if (module)
+        platform().freeLibrary(module);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TrustedLoaderCases, ::testing::ValuesIn(loadRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrustedLoaderTest, SearchLocationFlagsAreClearedAndOthersPassThrough) {
     struct Row {
@@ -203,34 +222,44 @@ TEST_F(TrustedLoaderTest, FullPathFailuresAreNotTrusted) {
     EXPECT_TRUE(IsTrustedModulePath(u"C:\\Windows\\x.dll"));
 }
 
-TEST_F(TrustedLoaderTest, OlderThanWindows7TrustsEveryPath) {
-    struct Row {
-        const char* name;
-        std::function<void(fake::FakePlatform&)> setup;
-        bool trustsAll;
-    } rows[] = {
-        {"Vista", [](fake::FakePlatform& p) { p.setOsVersion(6, 0, 2); }, true},
-        {"Windows 7", [](fake::FakePlatform& p) { p.setOsVersion(6, 1, 0); }, false},
-        {"Windows 10", [](fake::FakePlatform& p) { p.setOsVersion(10, 0); }, false},
-        {"version check fails", [](fake::FakePlatform& p) { p.failCall("VerifyVersionInfoW", 87); },
-         true},
-    };
-    for (const auto& row : rows) {
-        fake::FakePlatformScope fresh;
-        row.setup(*fresh);
-        EXPECT_EQ(IsTrustedModulePath(u"D:\\anywhere\\x.dll"), row.trustsAll) << row.name;
-        EXPECT_EQ(IsTrustedModulePath(u"C:\\Windows\\x.dll"), true) << row.name;
-        ASSERT_EQ(fresh->versionQueries().size(), 1u) << row.name << ": verdict computed once";
-        const fake::VersionQuery& query = fresh->versionQueries()[0];
-        EXPECT_EQ(query.info.osVersionInfoSize, 284u);
-        EXPECT_EQ(query.info.majorVersion, 6u);
-        EXPECT_EQ(query.info.minorVersion, 1u);
-        EXPECT_EQ(query.info.servicePackMajor, 0u);
-        EXPECT_EQ(query.typeMask, 0x23u);
-        // VER_GREATER_EQUAL for minor (bits 0-2), major (3-5), service pack major (15-17).
-        EXPECT_EQ(query.conditionMask, (3ull << 0) | (3ull << 3) | (3ull << 15));
-    }
+// The Windows version, and whether every path is trusted on it.
+struct VersionCase {
+    const char* name;
+    std::function<void(fake::FakePlatform&)> setup;
+    bool trustsAll;
+};
+
+void PrintTo(const VersionCase& row, std::ostream* os) {
+    *os << row.name;
 }
+
+class TrustVerdictCases : public LoaderTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(TrustVerdictCases, OlderThanWindows7TrustsEveryPath) {
+    const VersionCase& row = GetParam();
+    row.setup(platform());
+    EXPECT_EQ(IsTrustedModulePath(u"D:\\anywhere\\x.dll"), row.trustsAll);
+    EXPECT_EQ(IsTrustedModulePath(u"C:\\Windows\\x.dll"), true);
+    ASSERT_EQ(platform().versionQueries().size(), 1u) << "verdict computed once";
+    const fake::VersionQuery& query = platform().versionQueries()[0];
+    EXPECT_EQ(query.info.osVersionInfoSize, 284u);
+    EXPECT_EQ(query.info.majorVersion, 6u);
+    EXPECT_EQ(query.info.minorVersion, 1u);
+    EXPECT_EQ(query.info.servicePackMajor, 0u);
+    EXPECT_EQ(query.typeMask, 0x23u);
+    // VER_GREATER_EQUAL for minor (bits 0-2), major (3-5), service pack major (15-17).
+    EXPECT_EQ(query.conditionMask, (3ull << 0) | (3ull << 3) | (3ull << 15));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TrustVerdictCases,
+    ::testing::Values(
+        VersionCase{"Vista", [](fake::FakePlatform& p) { p.setOsVersion(6, 0, 2); }, true},
+        VersionCase{"Windows7", [](fake::FakePlatform& p) { p.setOsVersion(6, 1, 0); }, false},
+        VersionCase{"Windows10", [](fake::FakePlatform& p) { p.setOsVersion(10, 0); }, false},
+        VersionCase{"VersionCheckFails",
+                    [](fake::FakePlatform& p) { p.failCall("VerifyVersionInfoW", 87); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrustedLoaderTest, LoadTrustedModuleChecks) {
     platform().addModule(u"C:\\Windows\\x.dll", {});
