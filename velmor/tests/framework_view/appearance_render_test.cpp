@@ -1,6 +1,7 @@
 // Colours of model elements, bodies and faces reach the picture: the nearest
 // colour wins, instances override the part they place, translucent faces
 // blend over what lies behind them, and the default colour fills the rest.
+#include "ExpectedShading.hxx"
 #include "PictureOnFailure.hxx"
 #include "ViewTestSupport.hxx"
 
@@ -25,11 +26,12 @@ namespace velmor {
 namespace {
 
 using namespace velmor::testsupport;
+using testing::Blend;
+using testing::Lit;
 using testing::PixelAt;
 using testing::Render;
 using testing::RenderOptions;
-
-using Rgb = std::array<double, 3>;
+using testing::Rgb;
 
 const ModelData_Color Red(1, 0, 0);
 const ModelData_Color Green(0, 1, 0);
@@ -38,19 +40,9 @@ const ModelData_Color Yellow(1, 1, 0);
 const Rgb White{1, 1, 1};
 /// The renderer's colour for faces that carry none.
 const Rgb DefaultFace{0.70, 0.72, 0.78};
-/// Light on a face square to the view: 0.3 + 0.7 * (light direction . z).
-const double FacingLight = 0.3 + 0.7 * 0.92747779;
 
-Rgb Lit(const Rgb& color) {
-    return {color[0] * FacingLight, color[1] * FacingLight, color[2] * FacingLight};
-}
 Rgb Lit(const ModelData_Color& color) {
-    return Lit(Rgb{color.R(), color.G(), color.B()});
-}
-/// alpha * over + (1 - alpha) * under.
-Rgb Blend(const Rgb& over, double alpha, const Rgb& under) {
-    return {alpha * over[0] + (1 - alpha) * under[0], alpha * over[1] + (1 - alpha) * under[1],
-            alpha * over[2] + (1 - alpha) * under[2]};
+    return testing::Lit(Rgb{color.R(), color.G(), color.B()});
 }
 
 /// Top view, orthographic, white background: the pixel in the middle of

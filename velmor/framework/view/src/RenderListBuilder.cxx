@@ -185,6 +185,7 @@ struct RenderListBuilder::State {
     std::vector<ShadedVertex> vertices;
     /// Empty until the first textured vertex; then one per vertex.
     std::vector<TexCoord> texCoords;
+    bool hasTexCoords = false;
     std::vector<IndexBucket> opaque;
     std::vector<IndexBucket> translucent;
     std::vector<LineVertex> lines;
@@ -210,10 +211,11 @@ struct RenderListBuilder::State {
         if (vertices.size() >= std::numeric_limits<std::uint32_t>::max()) {
             throw std::length_error("a frame holds at most 2^32 - 1 triangle vertices");
         }
-        if (uv && texCoords.empty()) {
+        if (uv && !hasTexCoords) {
             texCoords.resize(vertices.size(), TexCoord{{0.0f, 0.0f}});
+            hasTexCoords = true;
         }
-        if (!texCoords.empty()) {
+        if (hasTexCoords) {
             texCoords.push_back(uv ? TexCoord{{(*uv)[0], (*uv)[1]}} : TexCoord{{0.0f, 0.0f}});
         }
         vertices.push_back(v);

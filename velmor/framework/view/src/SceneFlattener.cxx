@@ -5,6 +5,7 @@
 #include "RenderListBuilder.hxx"
 #include "SharedTextures.hxx"
 
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -170,8 +171,20 @@ GeometrySize SizeOf(const NodeGeometry& geometry) {
     return size;
 }
 
-std::string MiB(std::uint64_t bytes) {
-    return std::to_string(bytes >> 20) + " MiB";
+/// "1000 bytes", "4.5 KiB", "12.0 MiB", "3.2 GiB".
+std::string SizeText(std::uint64_t bytes) {
+    if (bytes < 1024) {
+        return std::to_string(bytes) + " bytes";
+    }
+    const char* const units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = static_cast<double>(bytes) / 1024.0;
+    std::size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < std::size(units)) {
+        value /= 1024.0;
+        ++unit;
+    }
+    const auto tenths = static_cast<std::uint64_t>(value * 10.0 + 0.5);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + units[unit];
 }
 
 } // namespace
@@ -224,8 +237,8 @@ FlattenResult FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
     // The GL keeps a copy of what is uploaded.
     if (SaturatingMultiply(bytes, 2) > limits.memoryBytes) {
         reason = "the model is too large to draw: its " + std::to_string(primitives) +
-                 " triangles and lines would take about " + MiB(SaturatingMultiply(bytes, 2)) +
-                 ", more than the " + MiB(limits.memoryBytes) + " of memory available";
+                 " triangles and lines would take about " + SizeText(SaturatingMultiply(bytes, 2)) +
+                 ", more than the " + SizeText(limits.memoryBytes) + " of memory available";
         return FlattenResult::Refused;
     }
 
