@@ -225,6 +225,50 @@ ModelData_Part GridPart(std::uint32_t side) {
         ModelData_PolyTriangleSet(std::move(points), std::move(triangles))));
 }
 
+/// Triangles an updated scene of root draws.
+std::uint64_t PreparedTriangles(const ModelPrs_SceneNode& root) {
+    ModelPrs_Scene scene(Base_PublicObject::initialized);
+    scene.AddRoot(root);
+    Base_ProgressStatus status;
+    EXPECT_TRUE(scene.Update(status)) << scene.Impl()->UpdateError();
+    return scene.Impl()->Prepared() ? scene.Impl()->Prepared()->drawn.triangles : 0;
+}
+
+TEST(PlacementCounts, FollowNodesSharedUnsharedAndHeldOutsideTheScene) {
+    ModelPrs_SceneNodeFactory factory;
+    const ModelData_Part box = MakePolyPart("Box");
+    const ModelPrs_SceneNode shared = factory.CreateNode(box.Representations().front());
+    ModelPrs_SceneNode root(Base_PublicObject::initialized);
+    ModelPrs_SceneNode left(Base_PublicObject::initialized);
+    ModelPrs_SceneNode right(Base_PublicObject::initialized);
+    root.AddChildNode(left);
+    root.AddChildNode(right);
+    left.AddChildNode(shared);
+    right.AddChildNode(shared);
+    right.AddChildNode(shared); // listed twice: drawn twice there
+    EXPECT_EQ(PreparedTriangles(root), 3u * 12u);
+
+    right.RemoveChildNode(shared); // both listings go
+    EXPECT_EQ(PreparedTriangles(root), 12u);
+
+    {
+        // A parent outside the scene does not add paths inside it.
+        ModelPrs_SceneNode elsewhere(Base_PublicObject::initialized);
+        elsewhere.AddChildNode(shared);
+        elsewhere.AddChildNode(left);
+        EXPECT_EQ(PreparedTriangles(root), 12u);
+    }
+    // Nor does one that is gone; a root drawn once more below another root
+    // is drawn on both paths.
+    EXPECT_EQ(PreparedTriangles(root), 12u);
+    ModelPrs_Scene scene(Base_PublicObject::initialized);
+    scene.AddRoot(root);
+    scene.AddRoot(left);
+    Base_ProgressStatus status;
+    ASSERT_TRUE(scene.Update(status));
+    EXPECT_EQ(scene.Impl()->Prepared()->drawn.triangles, 2u * 12u);
+}
+
 TEST(TooLargeToDraw, ASceneOfTooManyPlacementsFailsAtOnceWithTheReason) {
     // 2^40 placements of a box from 42 nodes: counted, not walked. A walk
     // along every path visits the chain's 2^40 - 1 nodes and the part's and

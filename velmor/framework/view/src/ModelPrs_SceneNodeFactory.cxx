@@ -55,7 +55,7 @@ ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_SceneGraphElement& ele
     ModelPrs_SceneNode node = NewNode(element);
     NodeImpl(node)->element = element;
     if (const ModelData_Instance instance = ModelData_Instance::Cast(element); !instance.IsNull()) {
-        NodeImpl(node)->transformation = instance.Transformation();
+        node.SetTransformation(instance.Transformation());
     }
     return node;
 }

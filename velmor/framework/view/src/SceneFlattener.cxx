@@ -72,57 +72,93 @@ void ApplyColors(const ModelPrs_SceneNodeImpl& node, PendingNode& state, SharedT
     }
 }
 
-/// What the graph holds, counted over its nodes rather than its paths.
+/// What the graph holds, counted over its shared nodes rather than its
+/// paths. A node with one parent lies on as many paths as its parent, so
+/// paths are only added up where nodes are shared: at the heads (the roots
+/// and the nodes listed as a child more than once), each owning the
+/// segment of single-parent nodes below it.
 struct GraphCount {
-    /// Paths from a root to each node reachable from the roots.
-    std::unordered_map<const ModelPrs_SceneNodeImpl*, std::uint64_t> paths;
-    /// Nodes in an order where parents come before their children.
-    std::vector<const ModelPrs_SceneNodeImpl*> order;
     /// Visits a walk along every path makes.
     std::uint64_t visits = 0;
+    /// Geometries in the order a walk first meets them (roots first), and
+    /// how often each is drawn.
+    std::vector<LazyGeometry*> geometries;
+    std::unordered_map<const LazyGeometry*, std::uint64_t> placements;
 };
 
 GraphCount CountPaths(const std::vector<ModelPrs_SceneNode>& roots) {
-    GraphCount count;
-    std::unordered_map<const ModelPrs_SceneNodeImpl*, std::size_t> parents;
-    std::vector<const ModelPrs_SceneNodeImpl*> pending;
-    for (const ModelPrs_SceneNode& root : roots) {
-        const ModelPrs_SceneNodeImpl* node = NodeImpl(root);
-        if (count.paths.emplace(node, 0).second) {
-            pending.push_back(node);
+    struct Head {
+        const ModelPrs_SceneNodeImpl* node;
+        std::uint64_t paths = 0;
+        /// Edges from the head's segment to heads not yet counted.
+        std::size_t waiting = 0;
+        std::uint64_t segmentNodes = 0;
+        std::vector<LazyGeometry*> geometries;
+        std::vector<std::size_t> below;
+    };
+    std::vector<Head> heads;
+    std::unordered_map<const ModelPrs_SceneNodeImpl*, std::size_t> headIndex;
+    const auto headOf = [&](const ModelPrs_SceneNodeImpl* node) {
+        const auto [it, inserted] = headIndex.emplace(node, heads.size());
+        if (inserted) {
+            heads.emplace_back();
+            heads.back().node = node;
         }
-        count.paths[node] = SaturatingAdd(count.paths[node], 1);
+        return it->second;
+    };
+    for (const ModelPrs_SceneNode& root : roots) {
+        heads[headOf(NodeImpl(root))].paths += 1;
     }
-    while (!pending.empty()) {
-        const ModelPrs_SceneNodeImpl* node = pending.back();
-        pending.pop_back();
-        for (const ModelPrs_SceneNode& child : node->children) {
-            const ModelPrs_SceneNodeImpl* next = NodeImpl(child);
-            ++parents[next];
-            if (count.paths.emplace(next, 0).second) {
-                pending.push_back(next);
+    // Each head's segment, once; heads found below are explored in turn.
+    std::vector<const ModelPrs_SceneNodeImpl*> pending;
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        pending.push_back(heads[h].node);
+        while (!pending.empty()) {
+            const ModelPrs_SceneNodeImpl* node = pending.back();
+            pending.pop_back();
+            ++heads[h].segmentNodes;
+            if (node->geometry) {
+                heads[h].geometries.push_back(node->geometry.get());
+            }
+            for (const ModelPrs_SceneNode& child : node->children) {
+                const ModelPrs_SceneNodeImpl* next = NodeImpl(child);
+                const auto found = headIndex.find(next);
+                if (found == headIndex.end() &&
+                    next->parents.load(std::memory_order_relaxed) <= 1) {
+                    pending.push_back(next);
+                    continue;
+                }
+                const std::size_t below = found != headIndex.end() ? found->second : headOf(next);
+                heads[h].below.push_back(below);
+                ++heads[below].waiting;
             }
         }
     }
-    // Parents before children (the graph has no cycle): each node's paths
-    // are final when its last parent has passed them on.
-    for (const auto& [node, paths] : count.paths) {
-        if (parents.find(node) == parents.end()) {
-            pending.push_back(node);
+    // Heads in an order where every parent comes first (the graph has no
+    // cycle): a head's paths are final when the last edge into it is counted.
+    GraphCount count;
+    std::vector<std::size_t> ready;
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        if (heads[h].waiting == 0) {
+            ready.push_back(h);
         }
     }
-    while (!pending.empty()) {
-        const ModelPrs_SceneNodeImpl* node = pending.back();
-        pending.pop_back();
-        count.order.push_back(node);
-        const std::uint64_t paths = count.paths[node];
-        count.visits = SaturatingAdd(count.visits, paths);
-        for (const ModelPrs_SceneNode& child : node->children) {
-            const ModelPrs_SceneNodeImpl* next = NodeImpl(child);
-            std::uint64_t& childPaths = count.paths[next];
-            childPaths = SaturatingAdd(childPaths, paths);
-            if (--parents[next] == 0) {
-                pending.push_back(next);
+    while (!ready.empty()) {
+        Head& head = heads[ready.back()];
+        ready.pop_back();
+        count.visits =
+            SaturatingAdd(count.visits, SaturatingMultiply(head.paths, head.segmentNodes));
+        for (LazyGeometry* geometry : head.geometries) {
+            std::uint64_t& placements = count.placements[geometry];
+            if (placements == 0) {
+                count.geometries.push_back(geometry);
+            }
+            placements = SaturatingAdd(placements, head.paths);
+        }
+        for (std::size_t below : head.below) {
+            heads[below].paths = SaturatingAdd(heads[below].paths, head.paths);
+            if (--heads[below].waiting == 0) {
+                ready.push_back(below);
             }
         }
     }
@@ -201,32 +237,22 @@ FlattenResult FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
     }
 
     // Each geometry once, with the number of times it is drawn.
-    std::unordered_map<const LazyGeometry*, std::uint64_t> placements;
-    for (const ModelPrs_SceneNodeImpl* node : graph.order) {
-        if (node->geometry) {
-            std::uint64_t& count = placements[node->geometry.get()];
-            count = SaturatingAdd(count, graph.paths.at(node));
-        }
-    }
     const std::size_t total =
-        placements.size() + static_cast<std::size_t>(std::min<std::uint64_t>(
-                                graph.visits, std::numeric_limits<std::size_t>::max() / 2));
+        graph.geometries.size() + static_cast<std::size_t>(std::min<std::uint64_t>(
+                                      graph.visits, std::numeric_limits<std::size_t>::max() / 2));
     std::size_t done = 0;
     std::unordered_map<const LazyGeometry*, bool> instanced;
     std::uint64_t bytes = 0;
     std::uint64_t primitives = 0;
-    for (const ModelPrs_SceneNodeImpl* node : graph.order) {
-        if (!node->geometry || instanced.count(node->geometry.get()) != 0) {
-            continue;
-        }
+    for (LazyGeometry* geometry : graph.geometries) {
         if (!keepGoing(done++, total)) {
             return FlattenResult::Stopped;
         }
-        const std::uint64_t count = placements[node->geometry.get()];
-        const GeometrySize size = SizeOf(node->geometry->Get());
+        const std::uint64_t count = graph.placements.at(geometry);
+        const GeometrySize size = SizeOf(geometry->Get());
         const bool asInstances =
             count >= 2 && SaturatingMultiply(count - 1, size.primitives) >= theInstancingThreshold;
-        instanced[node->geometry.get()] = asInstances;
+        instanced[geometry] = asInstances;
         primitives = SaturatingAdd(primitives, SaturatingMultiply(count, size.primitives));
         bytes = SaturatingAdd(
             bytes, asInstances
@@ -258,7 +284,9 @@ FlattenResult FlattenScene(const std::vector<ModelPrs_SceneNode>& roots,
         pending.pop_back();
         ++done;
         const ModelPrs_SceneNodeImpl& node = *current.node;
-        const gp_Trsf placement = current.placement.Multiplied(node.transformation);
+        const gp_Trsf placement = node.transformation
+                                      ? current.placement.Multiplied(*node.transformation)
+                                      : current.placement;
         const ModelPrs_DisplayMode mode =
             node.hasDisplayMode ? node.displayMode : current.inheritedMode;
         ApplyColors(node, current, textures);
