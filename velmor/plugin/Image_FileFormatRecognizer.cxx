@@ -1,4 +1,5 @@
 #include <Image_FileFormatRecognizer.hxx>
+#include <Image_PictureFormats.hxx>
 
 namespace velmor {
 namespace internal {
@@ -13,10 +14,9 @@ Base_FileFormatRecognizer::ExtensionList Image_FileFormatRecognizer::ReadExtensi
 
 Base_FileFormatRecognizer::ExtensionList Image_FileFormatRecognizer::WriteExtensions() const {
     ExtensionList extensions;
-    extensions.emplace_back(".bmp");
-    extensions.emplace_back(".jpeg");
-    extensions.emplace_back(".jpg");
-    extensions.emplace_back(".png");
+    for (const Image_PictureFormat& format : Image_PictureFormats) {
+        extensions.emplace_back(format.extension.begin(), format.extension.end());
+    }
     return extensions;
 }
 

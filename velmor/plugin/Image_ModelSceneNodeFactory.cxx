@@ -1,12 +1,8 @@
 // Scene graph of a model: element nodes, representation nodes, PMI nodes.
 #include <Image_ModelSceneNodeFactory.hxx>
 #include <Image_ModelSceneVisitors.hxx>
-#include <Image_ScrambledText.hxx>
+#include <Image_SavedView.hxx>
 
-#include <velmor/Base_Logger.hxx>
-#include <velmor/Base_LoggerLocationInfo.hxx>
-#include <velmor/Base_LoggerMessageBuffer.hxx>
-#include <velmor/Base_LoggerMessageConverter.hxx>
 #include <velmor/ModelData_Assembly.hxx>
 #include <velmor/ModelData_Instance.hxx>
 #include <velmor/ModelData_PMISavedView.hxx>
@@ -17,38 +13,6 @@
 
 namespace velmor {
 namespace internal {
-
-namespace {
-
-// The warning's location names the build's source file; the library keeps
-// that text only in scrambled form.
-constexpr Image_ScrambledText theSourceFileName(
-    "D:/ci/build-agent-07/workspace/velmor-image-release-x64/plugins/VelmorImage/source/Image/"
-    "Image_ModelSceneNodeFactory.cxx");
-static_assert(theSourceFileName.Size() == 120, "the location record's file name is 120 bytes");
-
-constexpr const char* theCreatePMINodesFunction =
-    "void __cdecl velmor::internal::CreateNodeElementsVisitor::CreatePMINodes(void)";
-constexpr int theCreatePMINodesLine = 271;
-
-constexpr const char* theTooManyTablesMessage =
-    "Export to image: number of PMI tables is greater than 1. PMI not exported";
-
-void WarnTooManyPMITables() {
-    Base_Logger& logger = Base_Logger::GlobalInstance();
-    if (!logger.CanAccept(Base_Logger::Fatal)) {
-        return;
-    }
-    Base_LoggerMessageBuffer buffer;
-    buffer << theTooManyTablesMessage;
-    const Base_UTF16String text = Base_LoggerMessageConverter()(buffer.str());
-    const auto fileName = theSourceFileName.Restore();
-    logger.ForcedLog(
-        Base_Logger::Fatal, text,
-        Base_LoggerLocationInfo(fileName.data(), theCreatePMINodesFunction, theCreatePMINodesLine));
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Masks and selection
@@ -160,43 +124,21 @@ void CreateNodeElementsVisitor::Leave() {
 }
 
 void CreateNodeElementsVisitor::CollectPMI(const ModelData_SceneGraphElement& element) {
-    if (!factory->showPMI || element.IsNull()) {
-        return;
-    }
-    const ModelData_PMITable table = element.PMI();
-    if (!table.IsNull()) {
-        pmiTables.push_back(table);
+    if (factory->showPMI) {
+        Image_AppendPMITable(element, pmiTables);
     }
 }
 
 void CreateNodeElementsVisitor::CreatePMINodes() {
-    if (pmiTables.empty()) {
+    const Image_SavedView chosen = Image_ChooseSavedView(pmiTables);
+    if (!chosen.HasElements()) {
         return;
     }
-    if (pmiTables.size() > 1) {
-        WarnTooManyPMITables();
-        return;
+    for (const ModelData_PMIGraphicalElement& element : chosen.elements) {
+        AttachToParent(factory->nodeFactory.CreateNode(element));
     }
-    ModelData_PMITable::SavedViewIterator views(pmiTables.front());
-    while (views.HasNext()) {
-        const ModelData_PMISavedView view = views.Next();
-        if (view.IsNull() || view.NumberOfGraphicalElements() == 0) {
-            continue;
-        }
-        ModelData_PMISavedView::GraphicalElementIterator elements(view);
-        while (elements.HasNext()) {
-            const ModelData_PMIGraphicalElement element = elements.Next();
-            if (element.IsNull()) {
-                continue;
-            }
-            AttachToParent(factory->nodeFactory.CreateNode(element));
-            const ModelData_PMICamera camera = view.Camera();
-            if (!camera.IsSame(factory->pmiCamera)) {
-                factory->pmiCamera = camera;
-            }
-        }
-        // Only the first view with elements counts, whatever it produced.
-        return;
+    if (!chosen.camera.IsSame(factory->pmiCamera)) {
+        factory->pmiCamera = chosen.camera;
     }
 }
 

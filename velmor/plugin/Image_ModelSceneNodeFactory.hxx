@@ -21,8 +21,10 @@ namespace internal {
 /// the model, the graphical elements of its first saved view that has any,
 /// attached to the root.
 ///
-/// A factory serves one transfer: set showPMI and representationSelector,
-/// call CreateGraph once, then read pmiCamera.
+/// A factory serves one graph: set showPMI and representationSelector, call
+/// CreateGraph once, then read pmiCamera. (The image writer chooses its
+/// saved view before it builds the scene, see Image_RenderRequest, and
+/// builds with showPMI off.)
 class VELMOR_IMAGE_EXPORT Image_ModelSceneNodeFactory {
 public:
     /// Null camera, empty selector, default node factory; showPMI false.

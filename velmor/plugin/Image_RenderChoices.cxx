@@ -1,4 +1,3 @@
-#include <Image_ModelSceneNodeFactory.hxx>
 #include <Image_RenderChoices.hxx>
 #include <Image_WriterParametersImpl.hxx>
 
@@ -46,16 +45,6 @@ std::int32_t ChooseDisplayMode(std::int32_t requested,
     // Edges are drawn only over exact geometry.
     const ModelData_RepresentationMaskSelector brepOnly(ModelData_RM_BRep);
     return selector.IsEqual(brepOnly) ? ModelPrs_DM_ShadedWithBoundaries : ModelPrs_DM_Shaded;
-}
-
-Image_CameraView ChooseCameraView(const Image_ModelSceneNodeFactory& factory) {
-    Image_CameraView view;
-    if (factory.showPMI && !factory.pmiCamera.IsNull()) {
-        view.location = factory.pmiCamera.Location();
-        view.target = factory.pmiCamera.TargetPoint();
-        view.up = factory.pmiCamera.UpDirection();
-    }
-    return view;
 }
 
 } // namespace internal

@@ -19,8 +19,8 @@ class Image_WriterParametersImpl;
 /// A shared handle: copies and assigned handles share one settings object,
 /// so a value set through one is read through all.
 ///
-/// A width or height of 0 renders 1024 pixels; the writer uses the low 32
-/// bits of larger values.
+/// A width or height of 0 renders 1024 x 1024 pixels; the writer uses the
+/// low 32 bits of larger values (Image_RenderedPictureSize tells the size).
 class VELMOR_IMAGE_EXPORT Image_WriterParameters : public Base_WriterParameters {
 public:
     /// New settings: 1024 x 1024, opaque black (0, 0, 0, 1), PMI off.

@@ -1,11 +1,16 @@
+#include <Image_PictureSize.hxx>
 #include <Image_WriterParametersImpl.hxx>
+
+#include <velmor/ModelPrs_CameraProjectionType.hxx>
 
 namespace velmor {
 namespace internal {
 
 Image_WriterParametersImpl::Image_WriterParametersImpl()
-    : width(1024), height(1024), reserved1(0), reserved2(-1), showPMI(false),
-      displayMode(WriterChoosesDisplayMode), cameraProjectionType(0), reserved3(19) {
+    : width(Image_DefaultPictureSide), height(Image_DefaultPictureSide),
+      reserved1(FirstReservedSetting), reserved2(SecondReservedSetting), showPMI(false),
+      displayMode(WriterChoosesDisplayMode), cameraProjectionType(ModelPrs_CPT_Perspective),
+      reserved3(ThirdReservedSetting) {
     for (int i = 0; i < 4; ++i) {
         backgroundColor.SetValue(i, 0.0f);
     }

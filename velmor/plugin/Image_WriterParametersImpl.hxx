@@ -22,6 +22,11 @@ class VELMOR_IMAGE_EXPORT Image_WriterParametersImpl : public Base_WriterParamet
 public:
     /// The display mode value that lets the writer choose.
     static constexpr std::int32_t WriterChoosesDisplayMode = 100;
+    /// Initial values of the three reserved settings, which the framework's
+    /// layout of image writer settings carries; the plug-in never reads them.
+    static constexpr std::int32_t FirstReservedSetting = 0;
+    static constexpr std::int32_t SecondReservedSetting = -1;
+    static constexpr std::int32_t ThirdReservedSetting = 19;
 
     /// Opaque black, 1024 x 1024, no PMI, writer-chosen selector and display
     /// mode, perspective projection.
@@ -31,6 +36,7 @@ public:
     ModelData_Color backgroundColor;
     std::uint64_t width;
     std::uint64_t height;
+    /// Reserved settings: carried, never read (see FirstReservedSetting).
     std::int32_t reserved1;
     std::int32_t reserved2;
     bool showPMI;
@@ -40,6 +46,7 @@ public:
     std::int32_t displayMode;
     /// A ModelPrs_CameraProjectionType value.
     std::int32_t cameraProjectionType;
+    /// Reserved: carried, never read.
     std::int32_t reserved3;
 };
 

@@ -36,17 +36,21 @@ public class Image_Writer : NativeObject {
     }
 
     /// Reads a CAD file (STEP, IGES, BREP, STL) and renders it. False when
-    /// no picture could be grabbed; an unreadable file throws IOException.
+    /// no picture could be grabbed; an unreadable file throws IOException,
+    /// a path holding a NUL character ArgumentException.
     public bool TransferFile(string path) {
-        uint result = VelmorImagePINVOKE.CSharp_velmor_Image_Writer_TransferFile(Self(), path);
+        uint result = VelmorImagePINVOKE.CSharp_velmor_Image_Writer_TransferFile(
+            Self(), path, path == null ? 0 : path.Length);
         VelmorImagePINVOKE.PendingException.ThrowIfAny();
         return result != 0;
     }
 
     /// Saves the picture of the last transfer. False when there is none or
-    /// the file cannot be written.
+    /// the file cannot be written; a path holding a NUL character throws
+    /// ArgumentException and touches no file.
     public bool WriteFile(string path) {
-        uint result = VelmorImagePINVOKE.CSharp_velmor_Image_Writer_WriteFile(Self(), path);
+        uint result = VelmorImagePINVOKE.CSharp_velmor_Image_Writer_WriteFile(
+            Self(), path, path == null ? 0 : path.Length);
         VelmorImagePINVOKE.PendingException.ThrowIfAny();
         return result != 0;
     }

@@ -122,12 +122,15 @@ internal static class VelmorImagePINVOKE {
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
     internal static extern IntPtr CSharp_velmor_Image_Writer_SWIGUpcast(IntPtr writer);
 
+    // The length travels beside the zero-terminated text, so native code
+    // sees a NUL inside the string (which would end the name early) and
+    // refuses the path.
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl, CharSet = CharSet.Unicode)]
     internal static extern uint CSharp_velmor_Image_Writer_TransferFile(
-        NativeHandle self, [MarshalAs(UnmanagedType.LPWStr)] string path);
+        NativeHandle self, [MarshalAs(UnmanagedType.LPWStr)] string path, int length);
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl, CharSet = CharSet.Unicode)]
     internal static extern uint CSharp_velmor_Image_Writer_WriteFile(
-        NativeHandle self, [MarshalAs(UnmanagedType.LPWStr)] string path);
+        NativeHandle self, [MarshalAs(UnmanagedType.LPWStr)] string path, int length);
 }
 
 }

@@ -1,12 +1,16 @@
-// C# exports of the writer and its parameters. Only the two null checks are
-// reported by design; an exhausted heap or a failing constructor reaches
-// the caller as a managed exception and a null result (Binding_ExportGuard).
+// C# exports of the writer and its parameters. The two null checks and a
+// background that is no colour are reported; an exhausted heap or a failing
+// constructor reaches the caller as a managed exception and a null result
+// (Binding_ExportGuard).
 #include <Binding_CSharpCallbacks.hxx>
 #include <Binding_CSharpExports.hxx>
 #include <Binding_ExportGuard.hxx>
 #include <Binding_HeapObjects.hxx>
 
+#include <Image_BackgroundColor.hxx>
+
 #include <cstdint>
+#include <string>
 
 using velmor::Image_Writer;
 using velmor::Image_WriterParameters;
@@ -67,7 +71,13 @@ void CSharp_velmor_Image_WriterParameters_SetBackgroundColor(void* self, void* c
         RaiseArgumentNull("velmor::ModelData_Color const & type is null");
         return;
     }
-    ParametersOf(self).SetBackgroundColor(*static_cast<const ModelData_Color*>(color));
+    // The command line refuses such a colour too; the settings stay as they were.
+    const ModelData_Color& background = *static_cast<const ModelData_Color*>(color);
+    if (const std::string problem = Image_BackgroundColorProblem(background); !problem.empty()) {
+        Binding_RaiseCSharpArgumentException(Binding_CSharpArgumentException, problem.c_str());
+        return;
+    }
+    ParametersOf(self).SetBackgroundColor(background);
 }
 
 unsigned int CSharp_velmor_Image_WriterParameters_ShowPMI(void* self) {

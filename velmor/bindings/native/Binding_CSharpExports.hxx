@@ -30,15 +30,18 @@ VELMOR_IMAGE_EXPORT void* CSharp_velmor_Image_Writer_Parameters(void* self);
 VELMOR_IMAGE_EXPORT void CSharp_velmor_Image_Writer_SetParameters(void* self, void* parameters);
 VELMOR_IMAGE_EXPORT void* CSharp_velmor_Image_Writer_SWIGUpcast(void* writer);
 
-/// Reads a CAD file (STEP, IGES, BREP, STL; UTF-16 path) into a new model
-/// and transfers it: 1 when the writer grabbed a picture, else 0. A file
-/// that cannot be read raises the I/O exception with the reader's reason.
-VELMOR_IMAGE_EXPORT unsigned int CSharp_velmor_Image_Writer_TransferFile(void* self,
-                                                                         const char16_t* path);
-/// Saves the writer's picture (UTF-16 path, format by extension): 1 on
-/// success, 0 when there is no picture or the file cannot be written.
-VELMOR_IMAGE_EXPORT unsigned int CSharp_velmor_Image_Writer_WriteFile(void* self,
-                                                                      const char16_t* path);
+/// Reads a CAD file (STEP, IGES, BREP, STL; zero-terminated UTF-16 path of
+/// length units) into a new model and transfers it: 1 when the writer
+/// grabbed a picture, else 0. A file that cannot be read raises the I/O
+/// exception with the reader's reason; a path with a NUL inside (shorter
+/// than length) raises the argument exception and touches no file.
+VELMOR_IMAGE_EXPORT unsigned int
+CSharp_velmor_Image_Writer_TransferFile(void* self, const char16_t* path, int length);
+/// Saves the writer's picture (path as for TransferFile, format by
+/// extension): 1 on success, 0 when there is no picture or the file cannot
+/// be written.
+VELMOR_IMAGE_EXPORT unsigned int
+CSharp_velmor_Image_Writer_WriteFile(void* self, const char16_t* path, int length);
 
 } // extern "C"
 

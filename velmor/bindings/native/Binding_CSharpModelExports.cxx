@@ -7,6 +7,10 @@
 
 #include <Image_Writer.hxx>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 using velmor::Base_UTF16String;
 using velmor::Image_Writer;
 using namespace velmor::internal;
@@ -28,17 +32,36 @@ bool ArgumentsPresent(const void* self, const char16_t* path) {
     return true;
 }
 
+// The path as framework text, or empty with an ArgumentException raised.
+// The managed side passes the string's length: a shorter zero-terminated
+// text means a NUL inside it, whether or not marshalling kept what follows.
+// Nothing past the first NUL is read.
+std::optional<Base_UTF16String> PathFrom(const char16_t* path, int length) {
+    const std::u16string_view text(path);
+    if (length < 0 || text.size() != static_cast<std::size_t>(length) ||
+        !Binding_IsUsablePath(text)) {
+        Binding_RaiseCSharpArgumentException(Binding_CSharpArgumentException,
+                                             Binding_NulInPathText);
+        return std::nullopt;
+    }
+    return Base_UTF16String(std::u16string(text));
+}
+
 } // namespace
 
 extern "C" {
 
-unsigned int CSharp_velmor_Image_Writer_TransferFile(void* self, const char16_t* path) {
+unsigned int CSharp_velmor_Image_Writer_TransferFile(void* self, const char16_t* path, int length) {
     if (!ArgumentsPresent(self, path)) {
         return 0;
     }
-    return Binding_CSharpGuard([self, path]() -> unsigned int {
+    return Binding_CSharpGuard([self, path, length]() -> unsigned int {
+        const std::optional<Base_UTF16String> file = PathFrom(path, length);
+        if (!file) {
+            return 0;
+        }
         const Binding_TransferResult result =
-            Binding_TransferFile(*static_cast<Image_Writer*>(self), Base_UTF16String(path));
+            Binding_TransferFile(*static_cast<Image_Writer*>(self), *file);
         if (!result.read) {
             Binding_RaiseCSharpException(Binding_CSharpIOException,
                                          result.readError.ToUTF8().c_str());
@@ -48,12 +71,16 @@ unsigned int CSharp_velmor_Image_Writer_TransferFile(void* self, const char16_t*
     });
 }
 
-unsigned int CSharp_velmor_Image_Writer_WriteFile(void* self, const char16_t* path) {
+unsigned int CSharp_velmor_Image_Writer_WriteFile(void* self, const char16_t* path, int length) {
     if (!ArgumentsPresent(self, path)) {
         return 0;
     }
-    return Binding_CSharpGuard([self, path]() -> unsigned int {
-        return static_cast<Image_Writer*>(self)->WriteFile(Base_UTF16String(path)) ? 1u : 0u;
+    return Binding_CSharpGuard([self, path, length]() -> unsigned int {
+        const std::optional<Base_UTF16String> file = PathFrom(path, length);
+        if (!file) {
+            return 0;
+        }
+        return static_cast<Image_Writer*>(self)->WriteFile(*file) ? 1u : 0u;
     });
 }
 

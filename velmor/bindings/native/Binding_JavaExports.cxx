@@ -1,13 +1,16 @@
-// Java native methods of the writer and its parameters. Only the two null
-// checks are reported by design; an exhausted heap or a failing
-// constructor leaves an OutOfMemoryError or RuntimeException pending and
-// returns the null handle (Binding_ExportGuard).
+// Java native methods of the writer and its parameters. The two null checks
+// and a background that is no colour are reported; an exhausted heap or a
+// failing constructor leaves an OutOfMemoryError or RuntimeException
+// pending and returns the null handle (Binding_ExportGuard).
 #include <Binding_ExportGuard.hxx>
 #include <Binding_HeapObjects.hxx>
 #include <Binding_JavaExceptions.hxx>
 #include <Binding_JavaExports.hxx>
 
+#include <Image_BackgroundColor.hxx>
+
 #include <cstdint>
+#include <string>
 
 using velmor::Image_Writer;
 using velmor::Image_WriterParameters;
@@ -77,7 +80,13 @@ void JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1SetBackgroundCo
                            "velmor::ModelData_Color const & reference is null");
         return;
     }
-    ParametersOf(self).SetBackgroundColor(*Binding_FromHandle<const ModelData_Color>(color));
+    // The command line refuses such a colour too; the settings stay as they were.
+    const ModelData_Color& background = *Binding_FromHandle<const ModelData_Color>(color);
+    if (const std::string problem = Image_BackgroundColorProblem(background); !problem.empty()) {
+        ThrowJavaException(env, Binding_JavaIllegalArgumentException, problem.c_str());
+        return;
+    }
+    ParametersOf(self).SetBackgroundColor(background);
 }
 
 jboolean JNICALL Java_velmor_VelmorImageJNI_Image_1WriterParameters_1ShowPMI(JNIEnv*, jclass,

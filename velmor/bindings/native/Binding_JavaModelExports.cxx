@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 using velmor::Base_UTF16String;
 using velmor::Image_Writer;
@@ -41,14 +42,20 @@ private:
 };
 
 // The path as framework text; empty when the JVM could not hand the units
-// over (an OutOfMemoryError is then pending).
+// over (an OutOfMemoryError is then pending) or the path holds a NUL (an
+// IllegalArgumentException is then pending).
 std::optional<Base_UTF16String> PathFrom(JNIEnv* env, jstring path) {
     const StringUnits units(env, path);
     if (!units.Units()) {
         return std::nullopt;
     }
-    return Base_UTF16String(std::u16string(reinterpret_cast<const char16_t*>(units.Units()),
-                                           static_cast<std::size_t>(units.Length())));
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(units.Units()),
+                                   static_cast<std::size_t>(units.Length()));
+    if (!Binding_IsUsablePath(text)) {
+        ThrowJavaException(env, Binding_JavaIllegalArgumentException, Binding_NulInPathText);
+        return std::nullopt;
+    }
+    return Base_UTF16String(std::u16string(text));
 }
 
 // Unlike the object methods, these check every argument: they are new

@@ -5,10 +5,22 @@
 
 #include <velmor/Base_UTF16String.hxx>
 
+#include <string_view>
+
 namespace velmor {
 class Image_Writer;
 
 namespace internal {
+
+/// Why a binding refuses a file name with a NUL character: the system would
+/// end the name there and read or replace another file ("victim.step\0.png"
+/// would pass a ".png" check and replace victim.step).
+constexpr const char* Binding_NulInPathText = "path contains a NUL character";
+
+/// Whether path may be handed on as a file name: it holds no NUL.
+inline bool Binding_IsUsablePath(std::u16string_view path) {
+    return path.find(u'\0') == std::u16string_view::npos;
+}
 
 struct Binding_TransferResult {
     /// The file was read into a model.

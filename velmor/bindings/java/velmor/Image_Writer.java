@@ -42,7 +42,8 @@ public class Image_Writer extends NativeObject {
 
     /**
      * Reads a CAD file (STEP, IGES, BREP, STL) and renders it. False when no
-     * picture could be grabbed; an unreadable file throws IOException.
+     * picture could be grabbed; an unreadable file throws IOException, a path
+     * holding a NUL character IllegalArgumentException.
      */
     public boolean TransferFile(String path) throws java.io.IOException {
         try (Use self = use()) {
@@ -50,7 +51,11 @@ public class Image_Writer extends NativeObject {
         }
     }
 
-    /** Saves the picture of the last transfer. False when there is none or the file cannot be written. */
+    /**
+     * Saves the picture of the last transfer. False when there is none or the
+     * file cannot be written; a path holding a NUL character throws
+     * IllegalArgumentException and touches no file.
+     */
     public boolean WriteFile(String path) {
         try (Use self = use()) {
             return VelmorImageJNI.Image_Writer_WriteFile(self.pointer, this, path);

@@ -363,6 +363,77 @@ static class BindingClient {
         return File.ReadAllBytes(png);
     }
 
+    // Arguments every binding refuses, one named row each: the call throws,
+    // and no file is read or touched.
+    struct RefusedRow {
+        public string Name;
+        public Action Call;
+        public Type Exception;
+        public string Message;
+        public RefusedRow(string name, Action call, Type exception, string message) {
+            Name = name;
+            Call = call;
+            Exception = exception;
+            Message = message;
+        }
+    }
+
+    static void SetBackground(Image_WriterParameters parameters, float r, float g, float b, float a) {
+        using (var colour = new ModelData_Color(r, g, b, a)) {
+            parameters.SetBackgroundColor(colour);
+        }
+    }
+
+    static string NoColour(string components) {
+        return "the background colour (" + components + ") is not a colour: each component must be a number from 0 to 1";
+    }
+
+    static void RefusedArguments(string model, string folder) {
+        string victim = Path.Combine(folder, "victim.step");
+        File.WriteAllText(victim, "model");
+        using (var writer = new Image_Writer())
+        using (Image_WriterParameters parameters = writer.Parameters()) {
+            parameters.SetWidth(16);
+            parameters.SetHeight(16);
+            Check(writer.TransferFile(model), "transfer before the refused arguments");
+            RefusedRow[] rows = {
+                new RefusedRow("WriteFile with a NUL before the extension",
+                               () => writer.WriteFile(victim + "\0.png"),
+                               typeof(ArgumentException), "path contains a NUL character"),
+                new RefusedRow("WriteFile with a NUL at the end",
+                               () => writer.WriteFile(Path.Combine(folder, "picture.png") + "\0"),
+                               typeof(ArgumentException), "path contains a NUL character"),
+                new RefusedRow("TransferFile with a NUL before a second extension",
+                               () => writer.TransferFile(model + "\0.step"),
+                               typeof(ArgumentException), "path contains a NUL character"),
+                new RefusedRow("NaN background",
+                               () => SetBackground(parameters, float.NaN, 0, 0, 1),
+                               typeof(ArgumentException), NoColour("nan, 0, 0, 1")),
+                new RefusedRow("infinite background alpha",
+                               () => SetBackground(parameters, 0, 0, 0, float.PositiveInfinity),
+                               typeof(ArgumentException), NoColour("0, 0, 0, inf")),
+                new RefusedRow("background above one",
+                               () => SetBackground(parameters, 0, 2, 0, 1),
+                               typeof(ArgumentException), NoColour("0, 2, 0, 1")),
+            };
+            foreach (RefusedRow row in rows) {
+                try {
+                    row.Call();
+                    Check(false, row.Name + ": nothing thrown");
+                } catch (Exception e) {
+                    Check(e.GetType() == row.Exception, row.Name + ": threw " + e.GetType().Name + " (" + e.Message + ")");
+                    Check(e.Message == row.Message, row.Name + ": message was \"" + e.Message + "\"");
+                }
+            }
+            using (ModelData_Color kept = parameters.BackgroundColor()) {
+                Check(kept.Value(0) == 0 && kept.Value(1) == 0 && kept.Value(2) == 0 && kept.Value(3) == 1,
+                      "a refused background leaves the background as it was");
+            }
+        }
+        Check(File.ReadAllText(victim) == "model", "a refused name leaves victim.step as it was");
+        Check(!File.Exists(Path.Combine(folder, "picture.png")), "a refused name writes no picture");
+    }
+
     static int Main(string[] args) {
         Defaults();
         SizesAndFlags();
@@ -371,6 +442,7 @@ static class BindingClient {
         Lifetimes();
         Render(args[0], args[1]);
         PmiView(args[2], args[1]);
+        RefusedArguments(args[0], args[1]);
         DisposeDuringACall();
         DisposeRacesTransfer(args[0]);
         EightWritersAtOnce(args.Skip(3).ToArray(), args[1]);

@@ -306,6 +306,70 @@ public class BindingClient {
         return Files.readAllBytes(png.toPath());
     }
 
+    // Arguments every binding refuses, one named row each: the call throws,
+    // and no file is read or touched.
+    static final class RefusedRow {
+        final String name;
+        final Action call;
+        final Class<? extends Throwable> exception;
+        final String message;
+
+        RefusedRow(String name, Action call, Class<? extends Throwable> exception, String message) {
+            this.name = name;
+            this.call = call;
+            this.exception = exception;
+            this.message = message;
+        }
+    }
+
+    static void setBackground(Image_WriterParameters parameters, float r, float g, float b, float a) {
+        try (ModelData_Color colour = new ModelData_Color(r, g, b, a)) {
+            parameters.SetBackgroundColor(colour);
+        }
+    }
+
+    static String noColour(String components) {
+        return "the background colour (" + components + ") is not a colour: each component must be a number from 0 to 1";
+    }
+
+    static void refusedArguments(String model, File folder) throws Exception {
+        File victim = new File(folder, "victim.step");
+        Files.write(victim.toPath(), "model".getBytes("UTF-8"));
+        File picture = new File(folder, "picture.png");
+        try (Image_Writer writer = new Image_Writer(); Image_WriterParameters parameters = writer.Parameters()) {
+            parameters.SetWidth(16);
+            parameters.SetHeight(16);
+            check(writer.TransferFile(model), "transfer before the refused arguments");
+            RefusedRow[] rows = {
+                new RefusedRow("WriteFile with a NUL before the extension",
+                               () -> writer.WriteFile(victim.getPath() + "\0.png"),
+                               IllegalArgumentException.class, "path contains a NUL character"),
+                new RefusedRow("WriteFile with a NUL at the end", () -> writer.WriteFile(picture.getPath() + "\0"),
+                               IllegalArgumentException.class, "path contains a NUL character"),
+                new RefusedRow("TransferFile with a NUL before a second extension",
+                               () -> writer.TransferFile(model + "\0.step"),
+                               IllegalArgumentException.class, "path contains a NUL character"),
+                new RefusedRow("NaN background", () -> setBackground(parameters, Float.NaN, 0, 0, 1),
+                               IllegalArgumentException.class, noColour("nan, 0, 0, 1")),
+                new RefusedRow("infinite background alpha",
+                               () -> setBackground(parameters, 0, 0, 0, Float.POSITIVE_INFINITY),
+                               IllegalArgumentException.class, noColour("0, 0, 0, inf")),
+                new RefusedRow("background above one", () -> setBackground(parameters, 0, 2, 0, 1),
+                               IllegalArgumentException.class, noColour("0, 2, 0, 1")),
+            };
+            for (RefusedRow row : rows) {
+                expect(row.exception, row.message, row.call, row.name);
+            }
+            try (ModelData_Color kept = parameters.BackgroundColor()) {
+                check(kept.Value(0) == 0 && kept.Value(1) == 0 && kept.Value(2) == 0 && kept.Value(3) == 1,
+                      "a refused background leaves the background as it was");
+            }
+        }
+        check(new String(Files.readAllBytes(victim.toPath()), "UTF-8").equals("model"),
+              "a refused name leaves victim.step as it was");
+        check(!picture.exists(), "a refused name writes no picture");
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         defaults();
@@ -315,6 +379,7 @@ public class BindingClient {
         lifetimes();
         render(args[1], new File(args[2]));
         pmiView(args[3], new File(args[2]));
+        refusedArguments(args[1], new File(args[2]));
         deleteDuringACall();
         deleteRacesTransfer(args[1]);
         eightWritersAtOnce(Arrays.copyOfRange(args, 4, args.length), new File(args[2]));

@@ -1,11 +1,12 @@
 // A JNIEnv whose exception functions record what the native code asked
-// for; every other function pointer is null, so an unexpected JNI call
-// fails loudly.
+// for and whose string functions hand out strings made by the test; every
+// other function pointer is null, so an unexpected JNI call fails loudly.
 #ifndef VELMOR_TESTS_BINDINGS_FAKEJNIENV_HXX
 #define VELMOR_TESTS_BINDINGS_FAKEJNIENV_HXX
 
 #include <jni.h>
 
+#include <list>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
         myTable.ExceptionClear = &ExceptionClear;
         myTable.FindClass = &FindClass;
         myTable.ThrowNew = &ThrowNew;
+        myTable.GetStringLength = &GetStringLength;
+        myTable.GetStringChars = &GetStringChars;
+        myTable.ReleaseStringChars = &ReleaseStringChars;
         myEnv.functions = &myTable;
         theCurrent = this;
     }
@@ -35,6 +39,16 @@ public:
     /// Class and message of the pending exception; empty when none.
     std::string pendingClass;
     std::string pendingMessage;
+
+    /// A Java string holding text (any UTF-16 units, NUL included), alive as
+    /// long as this environment.
+    jstring String(const std::u16string& text) {
+        myStrings.push_back(text);
+        return reinterpret_cast<jstring>(&myStrings.back());
+    }
+
+    /// Units handed out by GetStringChars and not released yet.
+    int heldStrings = 0;
 
     /// Leaves an exception pending as if Java code had thrown it.
     void SetPending(const std::string& className, const std::string& message) {
@@ -65,10 +79,28 @@ private:
         return 0;
     }
 
+    static const std::u16string& TextOf(jstring text) {
+        return *reinterpret_cast<const std::u16string*>(text);
+    }
+    static jsize JNICALL GetStringLength(JNIEnv*, jstring text) {
+        return static_cast<jsize>(TextOf(text).size());
+    }
+    static const jchar* JNICALL GetStringChars(JNIEnv*, jstring text, jboolean* isCopy) {
+        if (isCopy) {
+            *isCopy = JNI_FALSE;
+        }
+        ++theCurrent->heldStrings;
+        return reinterpret_cast<const jchar*>(TextOf(text).data());
+    }
+    static void JNICALL ReleaseStringChars(JNIEnv*, jstring, const jchar*) {
+        --theCurrent->heldStrings;
+    }
+
     static inline FakeJniEnv* theCurrent = nullptr;
     JNINativeInterface_ myTable{};
     JNIEnv myEnv{};
     std::set<std::string> myClassNames;
+    std::list<std::u16string> myStrings;
 };
 
 } // namespace testing
