@@ -175,8 +175,9 @@ struct InstancedBatch {
     Bounds localBounds;
     /// Drawn by one placement.
     DrawnCounts drawnEach;
+    /// True when the mesh has translucent vertices: its placements are
+    /// copied (and sorted per frame) instead.
     bool translucent = false;
-    bool takesInheritedColor = false;
 };
 
 } // namespace
@@ -513,20 +514,23 @@ void RenderListBuilder::AddInstance(const NodeGeometry& geometry, const gp_Trsf&
             const RgbaColor instanceColor = colors.inherited ? colors.uniform : White;
             FaceColors meshColors = colors;
             meshColors.uniform = colors.inherited ? White : colors.uniform;
-            // Translucent triangles are sorted per frame in world coordinates.
-            if (HasTranslucentVertices(faces, colors)) {
-                s.AddFaces(faces, placement, colors);
-                continue;
-            }
             InstancedBatch& batch =
                 s.Batch(BatchKey{&geometry, FacesBatch, i, colors.texture.get()},
                         [&](InstancedBatch& fresh) {
                             fresh.texture = colors.texture;
-                            fresh.drawnEach.triangles =
-                                s.AppendFaces(faces, nullptr, meshColors, fresh.indices, nullptr,
-                                              fresh.localBounds);
-                            fresh.points = faces.points;
+                            fresh.translucent = HasTranslucentVertices(faces, meshColors);
+                            if (!fresh.translucent) {
+                                fresh.drawnEach.triangles =
+                                    s.AppendFaces(faces, nullptr, meshColors, fresh.indices,
+                                                  nullptr, fresh.localBounds);
+                                fresh.points = faces.points;
+                            }
                         });
+            // Translucent triangles are sorted per frame in world coordinates.
+            if (batch.translucent || ToByte(instanceColor[3]) < 255) {
+                s.AddFaces(faces, placement, colors);
+                continue;
+            }
             s.PlaceInstance(batch, placement, instanceColor);
         }
     }
