@@ -1,3 +1,12 @@
+# With AddressSanitizer, test programs of a tree that uses a TBB thread pool
+# (VelmorImage's mesher) join that pool after their last test, before the
+# leak check at exit (see sanitize/join_thread_pools.cpp beside this file).
+# Such a tree sets TEST_PROGRAMS_JOIN_TBB_POOL before adding its tests.
+set(SANITIZER_LEAK_CHECK OFF)
+if(NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+    set(SANITIZER_LEAK_CHECK ON)
+endif()
+
 # add_project_test(NAME SOURCES src... [LIBS lib...])
 # One GoogleTest executable. Natively every test case becomes its own ctest
 # test, so process-wide state (driver binding, caches) starts fresh in each
@@ -9,6 +18,12 @@ function(add_project_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     project_warnings(${name})
+    if(SANITIZER_LEAK_CHECK AND TEST_PROGRAMS_JOIN_TBB_POOL)
+        find_package(TBB CONFIG REQUIRED)
+        target_sources(${name}
+            PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sanitize/join_thread_pools.cpp)
+        target_link_libraries(${name} PRIVATE TBB::tbb)
+    endif()
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name})
     else()

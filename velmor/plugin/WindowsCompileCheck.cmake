@@ -1,8 +1,9 @@
 # VelmorImage is a Windows deliverable, but there is no OCCT build for
 # Windows here to link it against. So the Windows build compiles every
-# source of the plug-in (plugin/), its exports (bindings/native) and the
-# framework core with its importer as object libraries that are never
-# linked: code that does not build for Windows fails the build.
+# source of the plug-in (plugin/), its exports (bindings/native), the
+# framework core and the importer (its library and reader modules) as object
+# libraries that are never linked: code that does not build for Windows fails
+# the build.
 #
 # Only the header folders these sources need are used: OCCT's, Boost's (through
 # a folder holding nothing but a link to it) and the JDK's jni.h with our own
@@ -33,8 +34,8 @@ file(CREATE_LINK ${VELMOR_WINDOWS_BOOST_INCLUDE}/boost ${boost_only}/boost SYMBO
 set(core ${VELMOR_SOURCE_DIR}/framework/core)
 set(import ${VELMOR_SOURCE_DIR}/framework/import)
 set(bindings ${VELMOR_SOURCE_DIR}/bindings/native)
-file(GLOB core_sources CONFIGURE_DEPENDS
-    ${core}/src/*.cxx ${core}/src/bindings/*.cxx ${import}/src/*.cxx)
+file(GLOB core_sources CONFIGURE_DEPENDS ${core}/src/*.cxx ${core}/src/bindings/*.cxx)
+file(GLOB_RECURSE import_sources CONFIGURE_DEPENDS ${import}/src/*.cxx ${import}/readers/*.cxx)
 file(GLOB image_sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cxx ${bindings}/*.cxx)
 list(FILTER image_sources EXCLUDE REGEX "_Posix\\.cxx$")
@@ -43,7 +44,7 @@ function(velmor_windows_compile_check target building)
     target_compile_definitions(${target} PRIVATE ${building} _USE_MATH_DEFINES)
     target_include_directories(${target} PRIVATE
         ${CMAKE_CURRENT_SOURCE_DIR} ${bindings}
-        ${core}/include ${core}/src ${import}/include ${import}/src
+        ${core}/include ${core}/src ${import}/include ${import}/src ${import}/readers/common
         ${VELMOR_SOURCE_DIR}/framework/view/include)
     target_include_directories(${target} SYSTEM PRIVATE
         ${VELMOR_WINDOWS_OCCT_INCLUDE} ${boost_only}
@@ -53,5 +54,7 @@ endfunction()
 
 add_library(VelmorCoreWindowsCompileCheck OBJECT ${core_sources})
 velmor_windows_compile_check(VelmorCoreWindowsCompileCheck VELMOR_CORE_BUILDING)
+add_library(VelmorImportWindowsCompileCheck OBJECT ${import_sources})
+velmor_windows_compile_check(VelmorImportWindowsCompileCheck VELMOR_IMPORT_BUILDING)
 add_library(VelmorImageWindowsCompileCheck OBJECT ${image_sources})
 velmor_windows_compile_check(VelmorImageWindowsCompileCheck VELMOR_IMAGE_BUILDING)

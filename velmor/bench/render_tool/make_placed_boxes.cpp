@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
 
     STEPCAFControl_Writer writer;
     writer.SetNameMode(true);
-    if (!writer.Transfer(doc, STEPControl_AsIs) ||
-        writer.Write(argv[2]) != IFSelect_RetDone) {
+    if (!writer.Transfer(doc, STEPControl_AsIs) || writer.Write(argv[2]) != IFSelect_RetDone) {
         std::fprintf(stderr, "make_placed_boxes: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -58,7 +58,7 @@ BareOsMesaDraw::BareOsMesaDraw(std::uint32_t width, std::uint32_t height, int sa
     myGl->program = glCreateProgram();
     glAttachShader(myGl->program, Compile(GL_VERTEX_SHADER, velmor::internal::ShadedVertexSource));
     glAttachShader(myGl->program,
-                   Compile(GL_FRAGMENT_SHADER, velmor::internal::ShadedFragmentSource));
+                   Compile(GL_FRAGMENT_SHADER, velmor::internal::ShadedFragmentSource()));
     glLinkProgram(myGl->program);
 
     glGenFramebuffers(1, &myGl->msFbo);

@@ -145,6 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const InputFolder folder = [] {
         OSD::SetSignal(false);
         Base_Logger::GlobalInstance().SetConsoleOutput(false);
+        // Every reader module is mapped before the first input, so the
+        // fuzzer sees their code from the start.
+        for (const char* extension : theExtensions) {
+            ModelData_ModelReader::PrepareReaderFor(Base_UTF16String(std::string("a") + extension));
+        }
         return InputFolder();
     }();
     if (size == 0) {
@@ -164,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (model.NumberOfRoots() != 1) {
             fail("a failed read changed the model", text);
         }
-        if (text.rfind("Cannot read \"" + path.string() + "\": ", 0) != 0 ||
+        if (text.rfind("cannot read \"" + path.string() + "\": ", 0) != 0 ||
             text.find('\n') != std::string::npos) {
             fail("a failed read gives one line naming the file", text);
         }

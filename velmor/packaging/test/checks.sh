@@ -62,6 +62,15 @@ velmor_render_is_on_path() {
     [ "$found" = /usr/bin/velmor-render ]
 }
 
+# The version is the package's, and the plug-in the installed one.
+version_is_the_packages() {
+    local output
+    output=$(as_user velmor-render --version) || return 1
+    echo "$output"
+    [ "$(head -n 1 <<<"$output")" = "velmor-render $version" ] &&
+        grep -qF "(/usr/lib/libVelmorImage.so" <<<"$output"
+}
+
 renders_from_path() {
     mkdir -p "$work/user" &&
         (cd "$work/user" && as_user velmor-render "$occt_data/iges/hammer.iges" -o hammer.png -W 320 -H 200) &&

@@ -1,23 +1,12 @@
 #include "WorkerProcess.hxx"
 
-#include "StopSignals.hxx"
+#include "ProcessSignals.hxx"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMOR_RENDER_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMOR_RENDER_LEAK_CHECK 1
-#endif
-#endif
-#if defined(VELMOR_RENDER_LEAK_CHECK)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -36,14 +25,17 @@ namespace {
 /// (the worker's only buffered output), the worker ends with _exit, as a
 /// child of fork usually does, instead of undoing it all piece by piece
 /// (about 10 ms, spent while the main process waits).
+///
+/// Nor does a worker run LeakSanitizer's check of a sanitizer build: it
+/// stops every thread with ptrace and scans them, and a worker that drew
+/// still has the GL's rasteriser, compute and shader-cache threads and the
+/// mesher's pool running, and its tracer has been seen to die of them. The
+/// valgrind memcheck test of the render tool checks a worker's leaks at
+/// this _exit instead.
 [[noreturn]] void EndWorker(int status) {
     std::cout.flush();
     std::clog.flush();
     std::fflush(nullptr);
-#if defined(VELMOR_RENDER_LEAK_CHECK)
-    // The leak check of AddressSanitizer runs at a normal exit only.
-    __lsan_do_leak_check();
-#endif
     ::_exit(status);
 }
 } // namespace
@@ -79,26 +71,34 @@ StartWorker(const WorkerBody& body, const std::function<void()>& beforeBody, std
     // Nothing buffered is written twice, and no stop signal runs the main
     // process's handler in the child before the child has its own.
     std::fflush(nullptr);
-    sigset_t previous;
-    const sigset_t stop = StopSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &stop, &previous);
-    const pid_t pid = ::fork();
+    pid_t pid = -1;
+    int forkError = 0;
+    {
+        const StopSignalsBlocked blocked;
+        pid = ::fork();
+        forkError = errno;
+        if (pid == 0) {
+            // The child's own dispositions, before the stop signals are
+            // let through again.
+            try {
+                ::close(jobWrite.Release());
+                ::close(resultRead.Release());
+                SetWorkerSignals();
+                beforeBody();
+            } catch (...) {
+                EndWorker(1);
+            }
+        }
+    }
     if (pid == 0) {
         int status = 1;
         try {
-            ::close(jobWrite.Release());
-            ::close(resultRead.Release());
-            SetWorkerSignals();
-            ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-            beforeBody();
             status = body(jobRead.Get(), resultWrite.Get());
         } catch (...) {
             status = 1;
         }
         EndWorker(status);
     }
-    const int forkError = errno;
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0) {
         error = std::strerror(forkError);
         return std::nullopt;
@@ -108,18 +108,6 @@ StartWorker(const WorkerBody& body, const std::function<void()>& beforeBody, std
     worker.jobs = std::move(jobWrite);
     worker.results = std::move(resultRead);
     return worker;
-}
-
-std::string EndText(int waitStatus) {
-    if (WIFSIGNALED(waitStatus)) {
-        const char* name = ::strsignal(WTERMSIG(waitStatus));
-        return name != nullptr ? std::string(name)
-                               : "signal " + std::to_string(WTERMSIG(waitStatus));
-    }
-    if (WIFEXITED(waitStatus)) {
-        return "exit status " + std::to_string(WEXITSTATUS(waitStatus));
-    }
-    return "status " + std::to_string(waitStatus);
 }
 
 } // namespace velmor::render

@@ -41,3 +41,43 @@ TEST(CoreLoadableModule, AMissingModuleSaysWhichFileAndWhy) {
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_EQ(module.Symbol("anything"), nullptr);
 }
+
+TEST(CoreLoadableModule, AModuleIsNamedAfterTheSystemsLibraryFiles) {
+    EXPECT_EQ(Base_LoadableModule::FileNameOf("VelmorCore"), "libVelmorCore.so");
+}
+
+TEST(CoreLoadableModule, AnEntryIsResolvedAsAFunctionOrSaysWhichFileLacksIt) {
+    // Resolved, not called: the type is the caller's to know.
+    using Function = void (*)();
+    std::string error;
+    const Base_LoadableModule core =
+        Base_LoadableModule::Load(CoreLibrary(), error, Base_LoadableModule::Binding::Now);
+    ASSERT_TRUE(core) << error;
+    EXPECT_EQ(core.Path(), CoreLibrary());
+    EXPECT_NE(core.Entry<Function>("Java_velmor_VelmorCoreJNI_delete_1ModelData_1Color", error),
+              nullptr);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(core.Entry<Function>("NoSuchEntry", error), nullptr);
+    EXPECT_EQ(error, CoreLibrary().string() + " does not export NoSuchEntry");
+}
+
+TEST(CoreLoadableModule, LoadingWithAnEntryKeepsTheModuleOnlyWhenBothAreThere) {
+    using Function = void (*)();
+    std::string error;
+    const auto withEntry = Base_LoadableModule::LoadWithEntry<Function>(
+        CoreLibrary(), "Java_velmor_VelmorCoreJNI_delete_1ModelData_1Color", error);
+    EXPECT_TRUE(withEntry) << error;
+    EXPECT_TRUE(withEntry.module);
+
+    const auto withoutEntry =
+        Base_LoadableModule::LoadWithEntry<Function>(CoreLibrary(), "NoSuchEntry", error);
+    EXPECT_FALSE(withoutEntry);
+    EXPECT_FALSE(withoutEntry.module);
+    EXPECT_EQ(error, CoreLibrary().string() + " does not export NoSuchEntry");
+
+    const std::filesystem::path missing =
+        std::filesystem::temp_directory_path() / "velmor-no-such-module.so";
+    const auto notLoaded = Base_LoadableModule::LoadWithEntry<Function>(missing, "Entry", error);
+    EXPECT_FALSE(notLoaded);
+    EXPECT_EQ(error.rfind(missing.string() + ": ", 0), 0u) << error;
+}

@@ -1,6 +1,7 @@
 // Colours written into STEP, IGES, glTF and OBJ files by OCCT's own writers come back
 // through the importer as appearances and show in the picture: part, face,
 // instance and translucent colours, and the default where none is given.
+#include "ExpectedShading.hxx"
 #include "PictureOnFailure.hxx"
 #include "ViewTestSupport.hxx"
 
@@ -46,14 +47,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Rgb = std::array<double, 3>;
+using velmor::testing::Rgb;
 
-/// Light on a face square to the view (see the renderer's headlight).
-const double FacingLight = 0.3 + 0.7 * 0.92747779;
-const Rgb DefaultFace{0.70, 0.72, 0.78};
+const Rgb DefaultFace = velmor::testing::DefaultFaceRgb();
 
 Rgb Lit(const Rgb& c) {
-    return {c[0] * FacingLight, c[1] * FacingLight, c[2] * FacingLight};
+    return velmor::testing::ShadedSquareOn(c);
 }
 Rgb Blend(const Rgb& over, double alpha, const Rgb& under) {
     return {alpha * over[0] + (1 - alpha) * under[0], alpha * over[1] + (1 - alpha) * under[1],

@@ -70,7 +70,7 @@ protected:
         ModelData_ModelReader reader;
         EXPECT_FALSE(reader.Read(Base_UTF16String(path.string()), model));
         EXPECT_EQ(model.NumberOfRoots(), 0u);
-        const std::string prefix = "Cannot read \"" + path.string() + "\": ";
+        const std::string prefix = "cannot read \"" + path.string() + "\": ";
         const std::string text = reader.ErrorText().ToUTF8();
         return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
     }

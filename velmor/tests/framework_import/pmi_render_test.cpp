@@ -2,6 +2,8 @@
 // with PMI on, the picture is taken with the view's camera (looking along +Y
 // at the block's long front face) and shows the annotation in its blue;
 // with PMI off, the default camera shows the block alone.
+#include "ExpectedShading.hxx"
+
 #include <Image_Writer.hxx>
 
 #include <velmor/ModelData_Model.hxx>
@@ -45,13 +47,14 @@ bool Near(const Quantity_Color& c, double r, double g, double b, double toleranc
 }
 
 PictureFacts Inspect(const Image_AlienPixMap& picture) {
-    const double light = 0.3 + 0.7 * 0.92747779;
+    const velmor::testing::Rgb face =
+        velmor::testing::ShadedSquareOn(velmor::testing::DefaultFaceRgb());
     PictureFacts facts;
     for (int y = 0; y < theHeight; ++y) {
         for (int x = 0; x < theWidth; ++x) {
             const Quantity_Color c = picture.PixelColor(x, y).GetRGB();
             facts.annotation += c.Blue() > 0.5 && c.Red() < 0.3 && c.Green() < 0.3 ? 1 : 0;
-            if (Near(c, 0.70 * light, 0.72 * light, 0.78 * light, 0.04)) {
+            if (Near(c, face[0], face[1], face[2], 0.04)) {
                 facts.faceLeft = std::min(facts.faceLeft, x);
                 facts.faceRight = std::max(facts.faceRight, x);
                 facts.faceTop = std::min(facts.faceTop, y);

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -26,16 +28,19 @@ namespace {
 namespace fs = std::filesystem;
 
 /// A fresh folder per test, removed afterwards.
-class ReadErrorTest : public testing::Test {
-protected:
-    void SetUp() override {
+class ReadErrorFolder {
+public:
+    ReadErrorFolder() {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        // Parameter rows are named Test/Row: one folder, not two levels.
+        std::string name = test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         myFolder = fs::temp_directory_path() /
-                   ("velmor-import-" + std::to_string(::getpid()) + "-" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
+                   ("velmor-import-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(myFolder);
         fs::create_directories(myFolder);
     }
-    void TearDown() override { fs::remove_all(myFolder); }
+    ~ReadErrorFolder() { fs::remove_all(myFolder); }
 
     std::string WriteFile(const std::string& name, const std::string& content) const {
         const fs::path path = myFolder / name;
@@ -43,9 +48,26 @@ protected:
         return path.string();
     }
     std::string PathOf(const std::string& name) const { return (myFolder / name).string(); }
+    const fs::path& Folder() const { return myFolder; }
 
+private:
     fs::path myFolder;
 };
+
+class ReadErrorTest : public testing::Test {
+protected:
+    std::string WriteFile(const std::string& name, const std::string& content) const {
+        return myFolder.WriteFile(name, content);
+    }
+    std::string PathOf(const std::string& name) const { return myFolder.PathOf(name); }
+
+    ReadErrorFolder myFolder;
+};
+
+/// "cannot read \"<path>\": <reason>": how every failure to read reads.
+std::string FailureLine(const std::string& path, const std::string& reason) {
+    return "cannot read \"" + path + "\": " + reason;
+}
 
 /// Reads path into a model holding one root and checks the failure.
 void ExpectFailure(const std::string& path, const std::string& reason) {
@@ -56,15 +78,9 @@ void ExpectFailure(const std::string& path, const std::string& reason) {
     const bool read = reader.Read(Base_UTF16String(path), model);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(read);
-    EXPECT_EQ(reader.ErrorText().ToUTF8(), "Cannot read \"" + path + "\": " + reason);
+    EXPECT_EQ(reader.ErrorText().ToUTF8(), FailureLine(path, reason));
     EXPECT_EQ(model.NumberOfRoots(), 1u);
 }
-
-struct BadContentRow {
-    const char* name;
-    std::string content;
-    std::string reason;
-};
 
 /// A binary STL: 80 header bytes, the facet count, then 50 bytes per facet
 /// (normal, three corners, attribute) with the given corner coordinates.
@@ -93,78 +109,140 @@ std::string RandomBytes(std::size_t count) {
     return bytes;
 }
 
-TEST_F(ReadErrorTest, BadContentIsReportedPerFormat) {
-    const std::string noGeometryStep = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
-                                       "FILE_NAME('','',(''),(''),'','','');\n"
-                                       "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\n"
-                                       "DATA;\nENDSEC;\nEND-ISO-10303-21;\n";
-    const char* const kNoTriangles = "no triangles could be read from the STL file";
-    const char* const kNotFinite = "malformed STL file: a vertex coordinate is not a finite number";
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    // Cut inside its shapes: OCCT's reader never meets the end of a list.
+/// The first bytes of one of OCCT's sample B-rep files: cut inside its
+/// shapes, so OCCT's reader never meets the end of a list.
+std::string CutBRep() {
     std::ifstream sample(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep", std::ios::binary);
-    const std::string cutBRep =
-        std::string(std::istreambuf_iterator<char>(sample), {}).substr(0, 1500);
-    const BadContentRow rows[] = {
-        {"garbage.step", "this is not a model\n", "malformed STEP file"},
-        {"garbage.STP", "#1 = NONSENSE(;;\n", "malformed STEP file"},
-        {"empty.step", "", "malformed STEP file"},
-        {"nothing.step", noGeometryStep, "no shape could be translated from the STEP file"},
-        {"garbage.iges", "this is not a model\n", "malformed IGES file"},
-        {"garbage.brep", "this is not a model\n", "malformed BREP file"},
-        {"empty.brep", "", "malformed BREP file"},
-        {"cut-inside-a-list.brep", cutBRep, "malformed BREP file"},
-        {"garbage.stl", "solid broken\n  facet normal x y z\n", kNoTriangles},
-        {"no-facets.stl", "solid nothing\nendsolid nothing\n", kNoTriangles},
-        {"empty.stl", "", kNoTriangles},
-        {"nan-vertex.stl", BinaryStl(1, {{0, 0, 0, 1, 0, 0, 0, nan, 0}}), kNotFinite},
-        {"infinite-vertex.stl",
-         BinaryStl(2, {{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, inf, 0, 0, 0, 1, 0}}), kNotFinite},
-        {"infinite-ascii.stl",
-         "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
-         "vertex 0 -inf 0\nendloop\nendfacet\nendsolid t\n",
-         kNotFinite},
-        {"overannounced.stl", BinaryStl(1000000, {{0, 0, 0, 1, 0, 0, 0, 1, 0}}),
-         "malformed STL file: its header announces 1000000 triangles, but the file holds at most "
-         "1"},
-        {"garbage.gltf", "this is not a model\n", "malformed glTF file"},
-        {"no-scene.gltf", "{\"asset\":{\"version\":\"2.0\"}}", "malformed glTF file"},
-        {"random.glb", RandomBytes(5000), "malformed glTF file"},
-        {"empty.obj", "", "malformed OBJ file"},
-        {"garbage.obj", "this is not a model\n", "no geometry in the file"},
-        // The one part is left out (with a warning), which leaves nothing.
-        {"nan-vertex.obj", "v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n", "no geometry in the file"},
-        {"random.stl", RandomBytes(100000),
-         "malformed STL file: its header announces 2384281053 triangles, but the file holds at "
-         "most "
-         "1998"},
-    };
-    for (const BadContentRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        ExpectFailure(WriteFile(row.name, row.content), row.reason);
-    }
+    return std::string(std::istreambuf_iterator<char>(sample), {}).substr(0, 1500);
 }
 
-TEST_F(ReadErrorTest, PathsThatAreNotReadableModels) {
-    fs::create_directories(myFolder / "folder.step");
-    const std::string supported =
-        " (supported: .step, .stp, .iges, .igs, .brep, .rle, .stl, .gltf, .glb, .obj)";
-    const struct {
-        std::string path;
-        std::string reason;
-    } rows[] = {
-        {PathOf("missing.step"), "file not found"},
-        {PathOf("missing.txt"), "file not found"},
-        {PathOf("folder.step"), "not a regular file"},
-        {WriteFile("notes.txt", "hello"), "unsupported file extension \".txt\"" + supported},
-        {WriteFile("README", "hello"), "no file extension" + supported},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.path);
-        ExpectFailure(row.path, row.reason);
-    }
+struct BadContentRow {
+    const char* name;
+    const char* file;
+    std::function<std::string()> content;
+    std::string reason;
+};
+
+void PrintTo(const BadContentRow& row, std::ostream* os) {
+    *os << row.name;
 }
+
+std::function<std::string()> Text(std::string text) {
+    return [text] { return text; };
+}
+
+const std::string theNoGeometryStep = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                                      "FILE_NAME('','',(''),(''),'','','');\n"
+                                      "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\n"
+                                      "DATA;\nENDSEC;\nEND-ISO-10303-21;\n";
+const char* const theNoTriangles = "no triangles could be read from the STL file";
+const char* const theNotFinite = "malformed STL file: a vertex coordinate is not a finite number";
+constexpr float theNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float theInfinity = std::numeric_limits<float>::infinity();
+
+const BadContentRow theBadContentRows[] = {
+    {"GarbageStep", "garbage.step", Text("this is not a model\n"), "malformed STEP file"},
+    {"GarbageUpperCaseStp", "garbage.STP", Text("#1 = NONSENSE(;;\n"), "malformed STEP file"},
+    {"EmptyStep", "empty.step", Text(""), "malformed STEP file"},
+    {"StepWithoutShapes", "nothing.step", Text(theNoGeometryStep),
+     "no shape could be translated from the STEP file"},
+    {"GarbageIges", "garbage.iges", Text("this is not a model\n"), "malformed IGES file"},
+    {"GarbageBRep", "garbage.brep", Text("this is not a model\n"), "malformed BREP file"},
+    {"EmptyBRep", "empty.brep", Text(""), "malformed BREP file"},
+    {"BRepCutInsideAList", "cut-inside-a-list.brep", CutBRep, "malformed BREP file"},
+    {"GarbageStl", "garbage.stl", Text("solid broken\n  facet normal x y z\n"), theNoTriangles},
+    {"StlWithoutFacets", "no-facets.stl", Text("solid nothing\nendsolid nothing\n"),
+     theNoTriangles},
+    {"EmptyStl", "empty.stl", Text(""), theNoTriangles},
+    {"StlNaNVertex", "nan-vertex.stl",
+     [] {
+         return BinaryStl(1, {{0, 0, 0, 1, 0, 0, 0, theNaN, 0}});
+     },
+     theNotFinite},
+    {"StlInfiniteVertex", "infinite-vertex.stl",
+     [] {
+         return BinaryStl(2, {{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, theInfinity, 0, 0, 0, 1, 0}});
+     },
+     theNotFinite},
+    {"AsciiStlInfiniteVertex", "infinite-ascii.stl",
+     Text("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+          "vertex 0 -inf 0\nendloop\nendfacet\nendsolid t\n"),
+     theNotFinite},
+    {"StlOverannouncedFacets", "overannounced.stl",
+     [] {
+         return BinaryStl(1000000, {{0, 0, 0, 1, 0, 0, 0, 1, 0}});
+     },
+     "malformed STL file: its header announces 1000000 triangles, but the file holds at most "
+     "1"},
+    {"RandomBytesStl", "random.stl", [] { return RandomBytes(100000); },
+     "malformed STL file: its header announces 2384281053 triangles, but the file holds at most "
+     "1998"},
+    {"GarbageGltf", "garbage.gltf", Text("this is not a model\n"), "malformed glTF file"},
+    {"GltfWithoutScene", "no-scene.gltf", Text("{\"asset\":{\"version\":\"2.0\"}}"),
+     "malformed glTF file"},
+    {"RandomBytesGlb", "random.glb", [] { return RandomBytes(5000); }, "malformed glTF file"},
+    {"EmptyObj", "empty.obj", Text(""), "malformed OBJ file"},
+    {"GarbageObj", "garbage.obj", Text("this is not a model\n"), "no geometry in the file"},
+    // The one part is left out (with a warning), which leaves nothing.
+    {"ObjNaNVertex", "nan-vertex.obj", Text("v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n"),
+     "no geometry in the file"},
+};
+
+class BadContent : public testing::TestWithParam<BadContentRow> {};
+
+TEST_P(BadContent, IsRefusedWithItsReason) {
+    const ReadErrorFolder folder;
+    ExpectFailure(folder.WriteFile(GetParam().file, GetParam().content()), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadContent, testing::ValuesIn(theBadContentRows),
+                         [](const testing::TestParamInfo<BadContentRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+/// A path that names no readable model, made in the test's folder.
+struct PathRow {
+    const char* name;
+    std::function<std::string(const ReadErrorFolder&)> make;
+    std::string reason;
+};
+
+void PrintTo(const PathRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const std::string theSupported =
+    " (supported: .step, .stp, .iges, .igs, .brep, .rle, .stl, .gltf, .glb, .obj)";
+
+const PathRow thePathRows[] = {
+    {"MissingStepFile", [](const ReadErrorFolder& f) { return f.PathOf("missing.step"); },
+     "file not found"},
+    {"MissingFileOfAnotherKind", [](const ReadErrorFolder& f) { return f.PathOf("missing.txt"); },
+     "file not found"},
+    {"FolderNamedLikeAModel",
+     [](const ReadErrorFolder& f) {
+         fs::create_directories(f.Folder() / "folder.step");
+         return f.PathOf("folder.step");
+     },
+     "not a regular file"},
+    {"UnsupportedExtension",
+     [](const ReadErrorFolder& f) { return f.WriteFile("notes.txt", "hello"); },
+     "unsupported file extension \".txt\"" + theSupported},
+    {"NoExtension", [](const ReadErrorFolder& f) { return f.WriteFile("README", "hello"); },
+     "no file extension" + theSupported},
+};
+
+class UnreadablePath : public testing::TestWithParam<PathRow> {};
+
+TEST_P(UnreadablePath, IsRefusedWithItsReason) {
+    const ReadErrorFolder folder;
+    ExpectFailure(GetParam().make(folder), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnreadablePath, testing::ValuesIn(thePathRows),
+                         [](const testing::TestParamInfo<PathRow>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(ReadErrorTest, FileWithoutReadPermission) {
     if (::geteuid() == 0) {
@@ -180,43 +258,58 @@ TEST_F(ReadErrorTest, NullModelIsRefused) {
     ModelData_ModelReader reader;
     const std::string path = WriteFile("garbage.step", "x");
     EXPECT_FALSE(reader.Read(Base_UTF16String(path), model));
-    EXPECT_EQ(reader.ErrorText().ToUTF8(),
-              "Cannot read \"" + path + "\": the target model is null");
+    EXPECT_EQ(reader.ErrorText().ToUTF8(), FailureLine(path, "the target model is null"));
 }
 
-TEST_F(ReadErrorTest, NamesThatAreNotUtf8OpenExactlyTheirBytes) {
+/// A file whose name or folder is not UTF-8, and the part name it gives.
+struct ByteNameRow {
+    const char* name;
+    const char* file;
+    const char* partName;
+};
+
+void PrintTo(const ByteNameRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const ByteNameRow theByteNameRows[] = {
+    {"FileName", "caf\xe9.stl", "caf\\xE9"},
+    {"FolderName", "dir\xe9/plain.stl", "plain"},
+    {"FolderAndFileName", "dir\xe9/caf\xe9.stl", "caf\\xE9"},
+};
+
+class NameNotUtf8 : public testing::TestWithParam<ByteNameRow> {};
+
+TEST_P(NameNotUtf8, OpensExactlyItsBytes) {
+    const ReadErrorFolder folder;
+    fs::create_directories(folder.Folder() / "dir\xe9");
     const std::string triangle = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
                                  "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid t\n";
-    fs::create_directories(myFolder / "dir\xe9");
-    const struct {
-        const char* file;
-        const char* partName;
-    } rows[] = {
-        {"caf\xe9.stl", "caf\\xE9"},
-        {"dir\xe9/plain.stl", "plain"},
-        {"dir\xe9/caf\xe9.stl", "caf\\xE9"},
-    };
+    const fs::path present = folder.WriteFile(GetParam().file, triangle);
     ModelData_ModelReader reader;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.partName);
-        ModelData_Model model;
-        const fs::path present = WriteFile(row.file, triangle);
-        ASSERT_TRUE(reader.Read(Base_FileName::FromPath(present), model))
-            << reader.ErrorText().ToUTF8();
-        ASSERT_EQ(model.NumberOfRoots(), 1u);
-        EXPECT_EQ(model.Roots().front().Name().ToUTF8(), row.partName);
-    }
+    ModelData_Model model;
+    ASSERT_TRUE(reader.Read(Base_FileName::FromPath(present), model))
+        << reader.ErrorText().ToUTF8();
+    ASSERT_EQ(model.NumberOfRoots(), 1u);
+    EXPECT_EQ(model.Roots().front().Name().ToUTF8(), GetParam().partName);
+}
 
+INSTANTIATE_TEST_SUITE_P(Rows, NameNotUtf8, testing::ValuesIn(theByteNameRows),
+                         [](const testing::TestParamInfo<ByteNameRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(ReadErrorTest, NamesThatAreNotUtf8AreShownEscaped) {
+    WriteFile("caf\xe9.stl", "solid t\nendsolid t\n");
+    ModelData_ModelReader reader;
     ModelData_Model model;
     // The same name spelled in UTF-8 is another file, and messages escape the byte.
     const fs::path utf8Twin = PathOf("caf\xc3\xa9.stl");
     EXPECT_FALSE(reader.Read(Base_FileName::FromPath(utf8Twin), model));
-    EXPECT_EQ(reader.ErrorText().ToUTF8(),
-              "Cannot read \"" + utf8Twin.string() + "\": file not found");
+    EXPECT_EQ(reader.ErrorText().ToUTF8(), FailureLine(utf8Twin.string(), "file not found"));
     const fs::path missing = PathOf("gon\xe9.step");
     EXPECT_FALSE(reader.Read(Base_FileName::FromPath(missing), model));
-    EXPECT_EQ(reader.ErrorText().ToUTF8(),
-              "Cannot read \"" + (myFolder / "gon\\xE9.step").string() + "\": file not found");
+    EXPECT_EQ(reader.ErrorText().ToUTF8(), FailureLine(PathOf("gon\\xE9.step"), "file not found"));
     const fs::path oddExtension = WriteFile("model.st\xe9", "x");
     EXPECT_FALSE(reader.Read(Base_FileName::FromPath(oddExtension), model));
     EXPECT_NE(reader.ErrorText().ToUTF8().find("unsupported file extension \".st\\xE9\""),
@@ -224,18 +317,49 @@ TEST_F(ReadErrorTest, NamesThatAreNotUtf8OpenExactlyTheirBytes) {
         << reader.ErrorText().ToUTF8();
 }
 
-TEST(ReaderExtensions, SupportedExtensionsIgnoreCase) {
-    const struct {
-        const char* path;
-        bool supported;
-    } rows[] = {{"a.step", true},     {"a.STEP", true}, {"a.Stp", true},  {"a.iges", true},
-                {"a.IGS", true},      {"a.brep", true}, {"a.rle", true},  {"a.StL", true},
-                {"a.OBJ", true},      {"a.glb", true},  {"a.3mf", false}, {"step", false},
-                {"a.step.txt", false}};
-    for (const auto& row : rows) {
-        EXPECT_EQ(ModelData_ModelReader::IsSupported(Base_UTF16String(row.path)), row.supported)
-            << row.path;
-    }
+TEST(ReadFailure, OtherWaysOfFailingToReadSayItTheSameWay) {
+    EXPECT_EQ(ModelData_ModelReader::FailureText(Base_UTF16String("part.step"),
+                                                 "the worker process crashed")
+                  .ToUTF8(),
+              FailureLine("part.step", "the worker process crashed"));
 }
+
+struct ExtensionRow {
+    const char* name;
+    const char* path;
+    bool supported;
+};
+
+void PrintTo(const ExtensionRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const ExtensionRow theExtensionRows[] = {
+    {"Step", "a.step", true},
+    {"StepUpperCase", "a.STEP", true},
+    {"StpMixedCase", "a.Stp", true},
+    {"Iges", "a.iges", true},
+    {"IgsUpperCase", "a.IGS", true},
+    {"BRep", "a.brep", true},
+    {"Rle", "a.rle", true},
+    {"StlMixedCase", "a.StL", true},
+    {"ObjUpperCase", "a.OBJ", true},
+    {"Glb", "a.glb", true},
+    {"UnknownFormat", "a.3mf", false},
+    {"ExtensionAsTheWholeName", "step", false},
+    {"ModelExtensionNotLast", "a.step.txt", false},
+};
+
+class ReaderExtension : public testing::TestWithParam<ExtensionRow> {};
+
+TEST_P(ReaderExtension, IsSupportedInAnyCase) {
+    EXPECT_EQ(ModelData_ModelReader::IsSupported(Base_UTF16String(GetParam().path)),
+              GetParam().supported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReaderExtension, testing::ValuesIn(theExtensionRows),
+                         [](const testing::TestParamInfo<ExtensionRow>& row) {
+                             return std::string(row.param.name);
+                         });
 
 } // namespace

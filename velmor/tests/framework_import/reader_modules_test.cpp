@@ -1,72 +1,99 @@
-// The readers that are modules of their own: which format each module reads,
-// how it is found and what a module that cannot be used says.
-#include "ImportModules.hxx"
-
-#include <velmor/ModelData_ModelReader.hxx>
+// The reader table and its modules, through the importer library's own
+// objects: each format is one row whose module lies beside the library and
+// gives a reader, and a module that cannot be used says which and why.
+#include "ReaderModules.hxx"
+#include "ReaderTable.hxx"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
-using namespace velmor;
 using namespace velmor::internal;
 
-namespace {
-struct ModuleRow {
-    const char* name;
-    ImportFormat format;
-    const char* module; // null: read by the core library itself
-};
-
-const ModuleRow theModuleRows[] = {
-    {"STEP", ImportFormat::Step, "VelmorImportStep"},
-    {"IGES", ImportFormat::Iges, "VelmorImportIges"},
-    {"glTF", ImportFormat::Gltf, "VelmorImportMesh"},
-    {"OBJ", ImportFormat::Obj, "VelmorImportMesh"},
-    {"BREP", ImportFormat::BRep, nullptr},
-    {"STL", ImportFormat::Stl, nullptr},
-};
-
-std::string ModuleText(const char* module) {
-    return module != nullptr ? module : "(core library)";
+namespace velmor::internal {
+void PrintTo(const ReaderRow& row, std::ostream* os) {
+    *os << row.name;
 }
-} // namespace
+} // namespace velmor::internal
 
-TEST(ReaderModules, EachFormatIsReadByItsModuleWhichLoads) {
-    for (const ModuleRow& row : theModuleRows) {
-        EXPECT_EQ(ModuleText(ReaderModuleOf(row.format)), ModuleText(row.module)) << row.name;
-        std::string error;
-        const ModuleImportFunction import = SharedReaderOf(row.format, error);
-        EXPECT_EQ(import != nullptr, row.module != nullptr) << row.name << ": " << error;
-        if (row.module != nullptr) {
-            EXPECT_TRUE(std::filesystem::exists(ReaderModulePath(row.module))) << row.name;
+namespace {
+
+/// Where the build put the importer library and its modules.
+const std::filesystem::path theModuleFolder = VELMOR_READER_MODULE_FOLDER;
+
+class ReaderTableRow : public testing::TestWithParam<ReaderRow> {};
+
+TEST_P(ReaderTableRow, ItsModuleLiesBesideTheLibraryAndGivesAReader) {
+    std::string error;
+    const LoadedReader loaded = LoadReader(theModuleFolder, GetParam(), error);
+    EXPECT_NE(loaded.reader, nullptr) << error;
+    EXPECT_EQ(error, "");
+}
+
+TEST_P(ReaderTableRow, EachOfItsExtensionsFindsItInAnyCase) {
+    for (const char* extension : GetParam().extensions) {
+        std::string upper = extension;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        for (const std::string& spelling : {std::string(extension), upper}) {
+            const ReaderRow* found = RowOfExtension(spelling);
+            ASSERT_NE(found, nullptr) << spelling;
+            EXPECT_STREQ(found->name, GetParam().name) << spelling;
         }
     }
 }
 
-TEST(ReaderModules, ReadersArePreparedByTheNameOfAFileTheyRead) {
-    for (const char* name : {"a.step", "b.IGS", "c.glb", "d.obj", "e.brep", "f.stl"}) {
-        EXPECT_TRUE(ModelData_ModelReader::PrepareReaderFor(Base_UTF16String(name))) << name;
-    }
-    for (const char* name : {"a.txt", "no-extension", ""}) {
-        EXPECT_FALSE(ModelData_ModelReader::PrepareReaderFor(Base_UTF16String(name))) << name;
-    }
+INSTANTIATE_TEST_SUITE_P(Formats, ReaderTableRow, testing::ValuesIn(ReaderTable()),
+                         [](const testing::TestParamInfo<ReaderRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+/// A row that cannot be served, and what its failure must say.
+struct BrokenRow {
+    const char* name;
+    ReaderRow row;
+    /// Besides "the <format> reader cannot be loaded (" and the module's path.
+    const char* why;
+};
+
+void PrintTo(const BrokenRow& row, std::ostream* os) {
+    *os << row.name;
 }
 
-TEST(ReaderModules, AModuleThatCannotBeLoadedSaysWhich) {
-    const std::filesystem::path missing = ReaderModulePath("VelmorImportNoSuchFormat");
+const BrokenRow theBrokenRows[] = {
+    {"MissingModule",
+     {"NOSUCH", {".nosuch"}, "VelmorImportNoSuchFormat", "VelmorImport_StepReader"},
+     "No such file"},
+    // The importer library itself loads, but reads nothing.
+    {"LibraryWithoutTheEntry",
+     {"NOSUCH", {".nosuch"}, "VelmorImport", "VelmorImport_NoSuchReader"},
+     " does not export VelmorImport_NoSuchReader)"},
+    {"ModuleWithoutThisFormatsEntry",
+     {"NOSUCH", {".nosuch"}, "VelmorImportStep", "VelmorImport_IgesReader"},
+     " does not export VelmorImport_IgesReader)"},
+};
+
+class BrokenReaderRow : public testing::TestWithParam<BrokenRow> {};
+
+TEST_P(BrokenReaderRow, SaysWhichModuleAndWhy) {
     std::string error;
-    const ReaderModule module = LoadReaderModule(missing, error);
-    EXPECT_EQ(module.import, nullptr);
-    EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+    const LoadedReader loaded = LoadReader(theModuleFolder, GetParam().row, error);
+    EXPECT_EQ(loaded.reader, nullptr);
+    EXPECT_FALSE(loaded.module);
+    EXPECT_EQ(error.rfind("the NOSUCH reader cannot be loaded (", 0), 0u) << error;
+    const std::string path =
+        (theModuleFolder / velmor::internal::Base_LoadableModule::FileNameOf(GetParam().row.module))
+            .string();
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
 }
 
-TEST(ReaderModules, ALibraryWithoutTheEntryIsNoReader) {
-    // The view library loads, but reads nothing.
-    const std::filesystem::path view = ReaderModulePath("VelmorView");
-    std::string error;
-    const ReaderModule module = LoadReaderModule(view, error);
-    EXPECT_EQ(module.import, nullptr);
-    EXPECT_EQ(error, view.string() + " does not export VelmorImportModule");
-}
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenReaderRow, testing::ValuesIn(theBrokenRows),
+                         [](const testing::TestParamInfo<BrokenRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+} // namespace

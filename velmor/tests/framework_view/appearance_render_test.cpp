@@ -27,10 +27,10 @@ namespace {
 
 using namespace velmor::testsupport;
 using testing::Blend;
-using testing::Lit;
 using testing::PixelAt;
 using testing::Render;
 using testing::RenderOptions;
+
 using testing::Rgb;
 
 const ModelData_Color Red(1, 0, 0);
@@ -38,11 +38,13 @@ const ModelData_Color Green(0, 1, 0);
 const ModelData_Color Blue(0, 0, 1);
 const ModelData_Color Yellow(1, 1, 0);
 const Rgb White{1, 1, 1};
-/// The renderer's colour for faces that carry none.
-const Rgb DefaultFace{0.70, 0.72, 0.78};
+const Rgb DefaultFace = testing::DefaultFaceRgb();
 
+Rgb Lit(const Rgb& color) {
+    return testing::ShadedSquareOn(color);
+}
 Rgb Lit(const ModelData_Color& color) {
-    return testing::Lit(Rgb{color.R(), color.G(), color.B()});
+    return Lit(Rgb{color.R(), color.G(), color.B()});
 }
 
 /// Top view, orthographic, white background: the pixel in the middle of

@@ -24,9 +24,9 @@
 namespace velmor {
 namespace {
 
-using testing::Lit;
 using testing::PixelAt;
 using testing::Rgb;
+using testing::ShadedSquareOn;
 using testsupport::Rgba8;
 
 const Rgb Red{1, 0, 0};
@@ -150,13 +150,13 @@ const QuarterRow theQuarterRows[] = {
          return FourProbes(FourColours(),
                            {{{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}});
      },
-     {Lit(Red), Lit(Green), Lit(Blue), Lit(Yellow)}},
+     {ShadedSquareOn(Red), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Yellow)}},
     {"TexelCentresSwapped",
      [] {
          return FourProbes(FourColours(),
                            {{{0.75, 0.75}, {0.25, 0.75}, {0.75, 0.25}, {0.25, 0.25}}});
      },
-     {Lit(Yellow), Lit(Blue), Lit(Green), Lit(Red)}},
+     {ShadedSquareOn(Yellow), ShadedSquareOn(Blue), ShadedSquareOn(Green), ShadedSquareOn(Red)}},
     // Beyond 1, Repeat starts the image again, ClampToEdge keeps the edge
     // texel, MirroredRepeat comes back.
     {"RepeatBeyondOne",
@@ -164,19 +164,19 @@ const QuarterRow theQuarterRows[] = {
          return FourProbes(FourColours(ModelData_TWM_Repeat),
                            {{{1.25, 0.25}, {1.75, 0.25}, {0.25, 1.75}, {1.75, 1.75}}});
      },
-     {Lit(Red), Lit(Green), Lit(Blue), Lit(Yellow)}},
+     {ShadedSquareOn(Red), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Yellow)}},
     {"ClampToEdgeBeyondOne",
      [] {
          return FourProbes(FourColours(ModelData_TWM_ClampToEdge),
                            {{{1.25, 0.25}, {3.0, 0.25}, {0.25, 2.0}, {-1.0, -1.0}}});
      },
-     {Lit(Green), Lit(Green), Lit(Blue), Lit(Red)}},
+     {ShadedSquareOn(Green), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Red)}},
     {"MirroredRepeatBeyondOne",
      [] {
          return FourProbes(FourColours(ModelData_TWM_MirroredRepeat),
                            {{{1.25, 0.25}, {1.75, 0.25}, {0.25, 1.25}, {1.75, 1.75}}});
      },
-     {Lit(Green), Lit(Red), Lit(Blue), Lit(Red)}},
+     {ShadedSquareOn(Green), ShadedSquareOn(Red), ShadedSquareOn(Blue), ShadedSquareOn(Red)}},
     // The texture's transform applies before sampling: half an image along
     // u swaps the columns.
     {"TransformOffsetHalfAlongU",
@@ -185,11 +185,11 @@ const QuarterRow theQuarterRows[] = {
              FourColours(ModelData_TWM_Repeat, ModelData_TextureTransform({0.5, 0}, 0, {1, 1})),
              {{{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}});
      },
-     {Lit(Green), Lit(Red), Lit(Yellow), Lit(Blue)}},
+     {ShadedSquareOn(Green), ShadedSquareOn(Red), ShadedSquareOn(Yellow), ShadedSquareOn(Blue)}},
     // A whole picture on the square lands upright as the image is seen.
     {"PictureUpright",
      [] { return MeshModel({UprightTexturedSquare(ModelData_Texture(FourBlocks()))}); },
-     {Lit(Red), Lit(Green), Lit(Blue), Lit(Yellow)}},
+     {ShadedSquareOn(Red), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Yellow)}},
     {"PictureFromAPngFile",
      [] {
          const auto file = testsupport::EncodePng(FourBlocks());
@@ -197,7 +197,7 @@ const QuarterRow theQuarterRows[] = {
          return MeshModel(
              {UprightTexturedSquare(ModelData_Texture::Decode(file.data(), file.size(), error))});
      },
-     {Lit(Red), Lit(Green), Lit(Blue), Lit(Yellow)}},
+     {ShadedSquareOn(Red), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Yellow)}},
     // Colours: the set's own colour tints its texture; an inherited colour
     // does not; point colours win over inherited ones and take the set's
     // own colour as a factor.
@@ -207,13 +207,14 @@ const QuarterRow theQuarterRows[] = {
          set.SetColor(ModelData_Color(0.5f, 0.5f, 0.5f));
          return MeshModel({set});
      },
-     {Lit({0.5, 0, 0}), Lit({0, 0.5, 0}), Lit({0, 0, 0.5}), Lit({0.5, 0.5, 0})}},
+     {ShadedSquareOn({0.5, 0, 0}), ShadedSquareOn({0, 0.5, 0}), ShadedSquareOn({0, 0, 0.5}),
+      ShadedSquareOn({0.5, 0.5, 0})}},
     {"PartColourLeavesTheTextureAlone",
      [] {
          return MeshModel({UprightTexturedSquare(ModelData_Texture(FourBlocks()))},
                           ModelData_Color(0, 0, 1));
      },
-     {Lit(Red), Lit(Green), Lit(Blue), Lit(Yellow)}},
+     {ShadedSquareOn(Red), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Yellow)}},
     {"TextureOfThePartAppearance",
      [] {
          ModelData_PolyTriangleSet set = UprightTexturedSquare(ModelData_Texture());
@@ -223,7 +224,7 @@ const QuarterRow theQuarterRows[] = {
          ModelData_Part::Cast(model.Roots().front()).SetAppearance(appearance);
          return model;
      },
-     {Lit(Red), Lit(Green), Lit(Blue), Lit(Yellow)}},
+     {ShadedSquareOn(Red), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Yellow)}},
     {"WithoutCoordinatesATextureIsNotDrawn",
      [] {
          ModelData_PolyTriangleSet set = Square(0, 0, 10, 10);
@@ -231,7 +232,7 @@ const QuarterRow theQuarterRows[] = {
          set.SetColor(ModelData_Color(0, 0, 1));
          return MeshModel({set});
      },
-     {Lit(Blue), Lit(Blue), Lit(Blue), Lit(Blue)}},
+     {ShadedSquareOn(Blue), ShadedSquareOn(Blue), ShadedSquareOn(Blue), ShadedSquareOn(Blue)}},
     {"PointColours",
      [] {
          std::vector<ModelData_PolyTriangleSet> sets;
@@ -245,7 +246,7 @@ const QuarterRow theQuarterRows[] = {
          }
          return MeshModel(sets, ModelData_Color(1, 1, 1));
      },
-     {Lit(Red), Lit(Green), Lit(Blue), Lit(Yellow)}},
+     {ShadedSquareOn(Red), ShadedSquareOn(Green), ShadedSquareOn(Blue), ShadedSquareOn(Yellow)}},
     {"PointColoursTimesTheOwnColour",
      [] {
          ModelData_PolyTriangleSet set = Square(0, 0, 10, 10);
@@ -253,14 +254,16 @@ const QuarterRow theQuarterRows[] = {
          set.SetColor(ModelData_Color(0, 1, 1));
          return MeshModel({set});
      },
-     {Lit({0, 1, 0.5}), Lit({0, 1, 0.5}), Lit({0, 1, 0.5}), Lit({0, 1, 0.5})}},
+     {ShadedSquareOn({0, 1, 0.5}), ShadedSquareOn({0, 1, 0.5}), ShadedSquareOn({0, 1, 0.5}),
+      ShadedSquareOn({0, 1, 0.5})}},
     {"PointColoursTimesTheTexture",
      [] {
          ModelData_PolyTriangleSet set = UprightTexturedSquare(ModelData_Texture(FourBlocks()));
          set.SetPointColors(std::vector<ModelData_Color>(4, ModelData_Color(0, 1, 1)));
          return MeshModel({set});
      },
-     {Lit({0, 0, 0}), Lit(Green), Lit(Blue), Lit(Green)}},
+     {ShadedSquareOn({0, 0, 0}), ShadedSquareOn(Green), ShadedSquareOn(Blue),
+      ShadedSquareOn(Green)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TexturedQuarters, ::testing::ValuesIn(theQuarterRows),
@@ -297,17 +300,17 @@ TEST_P(TextureAlpha, DoesWhatTheModeSays) {
     const std::array<int, 4> left = PixelAt(map, 20, 32);
     const std::array<int, 4> right = PixelAt(map, 44, 32);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(left[c], Lit(Red)[c] * 255.0, 3.0) << "left, channel " << c;
+        EXPECT_NEAR(left[c], ShadedSquareOn(Red)[c] * 255.0, 3.0) << "left, channel " << c;
         EXPECT_NEAR(right[c], GetParam().right[c] * 255.0, 3.0) << "right, channel " << c;
     }
 }
 
 const AlphaRow theAlphaRows[] = {
-    {"OpaqueIgnoresAlpha", 0, ModelData_TAM_Opaque, Lit(Red)},
+    {"OpaqueIgnoresAlpha", 0, ModelData_TAM_Opaque, ShadedSquareOn(Red)},
     {"MaskCutsOutBelowTheCutoff", 100, ModelData_TAM_Mask, White},
-    {"MaskKeepsAboveTheCutoff", 160, ModelData_TAM_Mask, Lit(Red)},
+    {"MaskKeepsAboveTheCutoff", 160, ModelData_TAM_Mask, ShadedSquareOn(Red)},
     {"BlendShowsWhatLiesBehind", 128, ModelData_TAM_Blend,
-     testing::Blend(Lit(Red), 128 / 255.0, White)},
+     testing::Blend(ShadedSquareOn(Red), 128 / 255.0, White)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextureAlpha, ::testing::ValuesIn(theAlphaRows),
@@ -321,7 +324,7 @@ TEST(TextureRender, AFarCheckerboardAveragesToTheGreyOfHalfTheLight) {
         {UprightTexturedSquare(ModelData_Texture(testsupport::MakeCheckerPixMap(1024)))}));
     ASSERT_FALSE(map.IsNull());
     const testing::PictureOnFailure keep(map);
-    const double expected = Lit({188 / 255.0, 0, 0})[0] * 255.0;
+    const double expected = ShadedSquareOn({188 / 255.0, 0, 0})[0] * 255.0;
     for (std::uint32_t y = 10; y < 54; ++y) {
         for (std::uint32_t x = 10; x < 54; ++x) {
             const std::array<int, 4> px = PixelAt(map, x, y);

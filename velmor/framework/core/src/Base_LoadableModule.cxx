@@ -38,15 +38,20 @@ void Base_LoadableModule::LibraryTraits::Close(void* library) noexcept {
     FreeLibrary(static_cast<HMODULE>(library));
 }
 
-Base_LoadableModule Base_LoadableModule::Load(const std::filesystem::path& path,
-                                              std::string& error) {
-    // The library's own folder is searched for what it needs in turn.
+Base_LoadableModule Base_LoadableModule::Load(const std::filesystem::path& path, std::string& error,
+                                              Binding /*binding*/) {
+    // The library's own folder is searched for what it needs in turn; Windows
+    // binds a library's imports at load either way.
     HMODULE library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (library == nullptr) {
         error = path.u8string() + ": " + SystemText(GetLastError());
         return Base_LoadableModule();
     }
-    return Base_LoadableModule(Library(library));
+    return Base_LoadableModule(Library(library), path);
+}
+
+std::string Base_LoadableModule::FileNameOf(const std::string& name) {
+    return name + ".dll";
 }
 
 std::filesystem::path Base_LoadableModule::BesideLibraryOf(const void* address,
@@ -74,17 +79,21 @@ void Base_LoadableModule::LibraryTraits::Close(void* library) noexcept {
     ::dlclose(library);
 }
 
-Base_LoadableModule Base_LoadableModule::Load(const std::filesystem::path& path,
-                                              std::string& error) {
-    // Bound lazily: a module's functions are looked up when first called,
-    // by whichever thread calls them.
-    void* library = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+Base_LoadableModule Base_LoadableModule::Load(const std::filesystem::path& path, std::string& error,
+                                              Binding binding) {
+    const int when = binding == Binding::Now ? RTLD_NOW : RTLD_LAZY;
+    void* library = ::dlopen(path.c_str(), when | RTLD_LOCAL);
     if (library == nullptr) {
+        // The system's text names the file first ("<path>: cannot open ...").
         const char* reason = ::dlerror();
         error = reason != nullptr ? reason : path.string() + ": cannot be loaded";
         return Base_LoadableModule();
     }
-    return Base_LoadableModule(Library(library));
+    return Base_LoadableModule(Library(library), path);
+}
+
+std::string Base_LoadableModule::FileNameOf(const std::string& name) {
+    return "lib" + name + ".so";
 }
 
 std::filesystem::path Base_LoadableModule::BesideLibraryOf(const void* address,
@@ -101,6 +110,10 @@ void* Base_LoadableModule::Symbol(const char* name) const {
 }
 
 #endif
+
+std::string Base_LoadableModule::MissingEntryText(const char* name) const {
+    return myPath.u8string() + " does not export " + name;
+}
 
 } // namespace internal
 } // namespace velmor

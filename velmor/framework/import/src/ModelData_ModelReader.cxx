@@ -1,7 +1,10 @@
 #include <velmor/ModelData_ModelReader.hxx>
 
-#include "ImportModules.hxx"
-#include "Importers.hxx"
+#include "FormatReader.hxx"
+#include "QuietMessenger.hxx"
+#include "ReaderModules.hxx"
+#include "ReaderTable.hxx"
+#include "TranslatorLock.hxx"
 
 #include <velmor/Base_FileName.hxx>
 #include <velmor/Base_Logger.hxx>
@@ -9,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 namespace velmor {
@@ -45,50 +49,32 @@ std::string UnsupportedExtensionText(const std::string& extension) {
     return what + " (supported: " + SupportedExtensionsText() + ")";
 }
 
-ImportResult Import(ImportFormat format, const ImportFile& file) {
-    switch (format) {
-    case ImportFormat::BRep:
-        return ImportBRep(file);
-    case ImportFormat::Stl:
-        return ImportStl(file);
-    case ImportFormat::Step:
-    case ImportFormat::Iges:
-    case ImportFormat::Gltf:
-    case ImportFormat::Obj: {
-        std::string why;
-        if (const ModuleImportFunction import = SharedReaderOf(format, why)) {
-            return import(format, file);
-        }
-        ImportResult result;
-        result.error =
-            std::string("the ") + FormatName(format) + " reader cannot be loaded (" + why + ")";
-        return result;
+/// The reader's work on file, with OCCT's chatter silenced and, for
+/// translators that are not re-entrant, the process-wide translator lock.
+ImportResult ReadWith(const FormatReader& reader, const ImportFile& file,
+                      const ModelData_ReadOptions& options) {
+    QuietMessenger quiet;
+    std::unique_lock<std::mutex> translatorLock;
+    if (reader.UsesSharedTranslator()) {
+        translatorLock = LockSharedTranslators();
     }
-    case ImportFormat::Unknown:
-        break;
-    }
-    ImportResult result;
-    result.error = "no reader for this format";
-    return result;
+    return reader.Read(file, options);
 }
 } // namespace
 
 bool ModelData_ModelReader::IsSupported(const Base_UTF16String& path) {
-    return FormatOfExtension(ExtensionOfPath(Base_FileName::ToPath(path))) != ImportFormat::Unknown;
+    return RowOfExtension(ExtensionOfPath(Base_FileName::ToPath(path))) != nullptr;
 }
 
 bool ModelData_ModelReader::PrepareReaderFor(const Base_UTF16String& path) {
-    const ImportFormat format = FormatOfExtension(ExtensionOfPath(Base_FileName::ToPath(path)));
-    if (format == ImportFormat::Unknown) {
-        return false;
-    }
+    const ReaderRow* row = RowOfExtension(ExtensionOfPath(Base_FileName::ToPath(path)));
     std::string why;
-    return ReaderModuleOf(format) == nullptr || SharedReaderOf(format, why) != nullptr;
+    return row != nullptr && SharedReaderOf(*row, why) != nullptr;
 }
 
 std::vector<ModelData_ModelReader::SupportedFormat> ModelData_ModelReader::SupportedFormats() {
     std::vector<SupportedFormat> formats;
-    for (const ImportFormatRow& row : ImportFormatTable()) {
+    for (const ReaderRow& row : ReaderTable()) {
         SupportedFormat format;
         format.name = Base_UTF16String(row.name);
         for (const char* extension : row.extensions) {
@@ -99,11 +85,21 @@ std::vector<ModelData_ModelReader::SupportedFormat> ModelData_ModelReader::Suppo
     return formats;
 }
 
+Base_UTF16String ModelData_ModelReader::FailureText(const Base_UTF16String& path,
+                                                    const std::string& reason) {
+    return Base_UTF16String("cannot read \"" + Base_FileName::ToDisplayText(path) +
+                            "\": " + reason);
+}
+
 bool ModelData_ModelReader::Read(const Base_UTF16String& path, ModelData_Model& model) {
+    return Read(path, model, ModelData_ReadOptions());
+}
+
+bool ModelData_ModelReader::Read(const Base_UTF16String& path, ModelData_Model& model,
+                                 const ModelData_ReadOptions& options) {
     const ImportFile file(path);
     auto fail = [&](const std::string& reason) {
-        myErrorText = Base_UTF16String("Cannot read \"" + Base_FileName::ToDisplayText(path) +
-                                       "\": " + reason);
+        myErrorText = FailureText(path, reason);
         return false;
     };
     if (model.IsNull()) {
@@ -113,11 +109,16 @@ bool ModelData_ModelReader::Read(const Base_UTF16String& path, ModelData_Model& 
         return fail(*problem);
     }
     const std::string extension = ExtensionOfPath(file.path);
-    const ImportFormat format = FormatOfExtension(extension);
-    if (format == ImportFormat::Unknown) {
+    const ReaderRow* row = RowOfExtension(extension);
+    if (row == nullptr) {
         return fail(UnsupportedExtensionText(extension));
     }
-    ImportResult result = Import(format, file);
+    std::string why;
+    const FormatReader* reader = SharedReaderOf(*row, why);
+    if (reader == nullptr) {
+        return fail(why);
+    }
+    ImportResult result = ReadWith(*reader, file, options);
     // One record per item of the file that was left out; they also explain a
     // file left without geometry by them.
     Base_Logger& logger = Base_Logger::GlobalInstance();

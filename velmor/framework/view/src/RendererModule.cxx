@@ -10,18 +10,13 @@ const char* const RendererModule::EntryName = "VelmorViewGL_CreateRenderer";
 std::unique_ptr<RendererModule> RendererModule::Load(const std::filesystem::path& path,
                                                      std::string& error) {
     std::string reason;
-    Base_LoadableModule library = Base_LoadableModule::Load(path, reason);
-    if (!library) {
+    auto loaded = Base_LoadableModule::LoadWithEntry<CreateFunction>(path, EntryName, reason);
+    if (!loaded) {
         error = "cannot load the renderer (" + reason + ")";
         return nullptr;
     }
-    const auto create = reinterpret_cast<CreateFunction>(library.Symbol(EntryName));
-    if (create == nullptr) {
-        error =
-            "cannot load the renderer (" + path.string() + " does not export " + EntryName + ")";
-        return nullptr;
-    }
-    return std::unique_ptr<RendererModule>(new RendererModule(std::move(library), create));
+    return std::unique_ptr<RendererModule>(
+        new RendererModule(std::move(loaded.module), loaded.entry));
 }
 
 std::unique_ptr<FrameRenderer> RendererModule::CreateShared(std::string& error) {

@@ -1,5 +1,9 @@
 #include "ShaderPrograms.hxx"
 
+#include "HeadlightShading.hxx"
+
+#include <charconv>
+#include <iterator>
 #include <string>
 
 namespace velmor::internal {
@@ -33,15 +37,25 @@ void main() {
 }
 )";
 
-// A light fixed to the camera, a little above and right of the view axis so
-// that faces of different orientation shade apart; lit on both sides so open
-// shells and mirrored placements look the same from behind. Alpha passes
+namespace {
+/// value in GLSL's spelling, whatever the process's locale.
+std::string GlslNumber(double value) {
+    char text[32];
+    const std::to_chars_result end =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 8);
+    return std::string(text, end.ptr);
+}
+
+// The light of HeadlightShading, fixed to the camera and lit on both sides so
+// open shells and mirrored placements look the same from behind. Alpha passes
 // through for translucent faces.
 //
 // Textures: the GL decodes sRGB texels to light before filtering (so a far
 // checkerboard averages to the grey of half the light); the filtered value
 // is encoded back, because colours are display values everywhere else here.
-const char* const ShadedFragmentSource = R"(#version 330 core
+std::string MakeShadedFragmentSource() {
+    using Light = HeadlightShading;
+    return std::string(R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 #ifdef TEXTURED
@@ -68,12 +82,23 @@ void main() {
         color.a *= texel.a;
     }
 #endif
-    const vec3 lightDir = vec3(0.18549556, 0.32461723, 0.92747779);
-    float facing = abs(dot(normalize(vNormal), lightDir));
-    float light = 0.3 + 0.7 * facing;
-    fragColor = vec4(color.rgb * light, color.a);
+    const vec3 lightDir = vec3()") +
+           GlslNumber(Light::Direction[0]) + ", " + GlslNumber(Light::Direction[1]) + ", " +
+           GlslNumber(Light::Direction[2]) +
+           ");\n"
+           "    float facing = abs(dot(normalize(vNormal), lightDir));\n"
+           "    float light = " +
+           GlslNumber(Light::Ambient) + " + " + GlslNumber(Light::Diffuse) +
+           " * facing;\n"
+           "    fragColor = vec4(color.rgb * light, color.a);\n"
+           "}\n";
 }
-)";
+} // namespace
+
+const char* ShadedFragmentSource() {
+    static const std::string theSource = MakeShadedFragmentSource();
+    return theSource.c_str();
+}
 
 namespace {
 
@@ -148,7 +173,7 @@ GlProgram Link(const std::string& vertexSource, const std::string& fragmentSourc
 
 bool BuildShaded(ShadedProgram& shaded, const char* defines, std::string& error) {
     shaded.program = Link(WithDefines(ShadedVertexSource, defines),
-                          WithDefines(ShadedFragmentSource, defines), error);
+                          WithDefines(ShadedFragmentSource(), defines), error);
     if (!shaded.program) {
         return false;
     }

@@ -50,7 +50,8 @@ struct ShaderPrograms {
 /// Sources of the lit program, also drawn by the bare-GL benchmark so that
 /// both measure the same shader.
 extern const char* const ShadedVertexSource;
-extern const char* const ShadedFragmentSource;
+/// The lit fragment shader, its light made of HeadlightShading's numbers.
+const char* ShadedFragmentSource();
 
 /// Attribute locations shared by the programs.
 enum ShaderAttribute : GLuint {

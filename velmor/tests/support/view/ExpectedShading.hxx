@@ -1,5 +1,10 @@
-// What the renderer's headlight makes of a colour, for picture checks.
+// The colours a test should expect from the renderer, asked of the renderer's
+// own lighting and default colour: a change of lighting changes the
+// expectation with it, not the tests.
 #pragma once
+
+#include "HeadlightShading.hxx"
+#include "RenderGeometry.hxx"
 
 #include <array>
 
@@ -7,13 +12,16 @@ namespace velmor::testing {
 
 using Rgb = std::array<double, 3>;
 
-/// Light on a face square to the view: 0.3 + 0.7 * (light direction . z),
-/// the renderer's headlight (a little above and right of the view axis).
-constexpr double FacingLight = 0.3 + 0.7 * 0.92747779;
+/// Colour c as the renderer draws a face of it seen square on.
+inline Rgb ShadedSquareOn(const Rgb& c) {
+    const double light = internal::HeadlightShading::SquareOnFactor();
+    return {c[0] * light, c[1] * light, c[2] * light};
+}
 
-/// A colour (components 0..1) on a face square to the view.
-inline Rgb Lit(const Rgb& color) {
-    return {color[0] * FacingLight, color[1] * FacingLight, color[2] * FacingLight};
+/// The renderer's colour for faces that carry none of their own.
+inline Rgb DefaultFaceRgb() {
+    const internal::RgbaColor& c = internal::DefaultFaceColor;
+    return {c[0], c[1], c[2]};
 }
 
 /// alpha * over + (1 - alpha) * under.

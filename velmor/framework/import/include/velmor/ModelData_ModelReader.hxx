@@ -3,7 +3,10 @@
 #define VELMOR_MODELDATA_MODELREADER_HXX
 
 #include <velmor/Base_UTF16String.hxx>
+#include <velmor/Import_Macros.hxx>
+#include <velmor/ModelData_ReadOptions.hxx>
 
+#include <string>
 #include <vector>
 
 namespace velmor {
@@ -14,7 +17,7 @@ class ModelData_Model;
 ///   parts with a B-rep representation; colours (with transparency) as
 ///   appearances of assemblies, instances, parts, bodies and faces; the
 ///   saved views of STEP AP242 files as a PMI table on the first root (see
-///   below);
+///   below; only when the options ask for PMI);
 /// - ".iges", ".igs": parts with a B-rep representation and their colours;
 /// - ".brep", ".rle": one part with a B-rep representation;
 /// - ".stl" (ASCII or binary): one part with a poly representation under
@@ -23,6 +26,7 @@ class ModelData_Model;
 ///   parts with a poly representation under mask 0x10 (one triangle set per
 ///   colour, the mesh's normals where it has them); material colours as
 ///   appearances. glTF's +Y up becomes +Z up, its metres millimetres.
+/// Colours are read only when the options ask for them.
 /// A part's bodies are the top-level members of its shape when that is a
 /// compound, else the shape itself. Nothing is written to standard output.
 ///
@@ -41,13 +45,12 @@ class ModelData_Model;
 /// The file opened is exactly the name's bytes (see Base_FileName); messages
 /// show the name with Base_FileName::ToDisplayText.
 ///
-/// The readers of STEP, IGES, glTF and OBJ files are libraries of their own
-/// beside the core library (libVelmorImportStep, libVelmorImportIges,
-/// libVelmorImportMesh, with OCCT's translators of those formats), loaded by
-/// the first read of such a file and kept until the process ends; BREP and
-/// STL are read by the core library itself. A reader that cannot be loaded
-/// fails the read: "the STEP reader cannot be loaded (<the system's
-/// reason>)".
+/// Each format is read by a module of its own beside the importer library
+/// (libVelmorImportStep, libVelmorImportIges, libVelmorImportMesh for glTF
+/// and OBJ, libVelmorImportBRep, libVelmorImportStl, each with OCCT's
+/// translator of its format), loaded by the first read of such a file and
+/// kept until the process ends. A reader that cannot be loaded fails the
+/// read: "the STEP reader cannot be loaded (<the system's reason>)".
 ///
 /// Threads: any number of readers may run at once on different threads,
 /// each with its own reader object and target model. OCCT's STEP and IGES
@@ -55,7 +58,7 @@ class ModelData_Model;
 /// framework (one STEP or IGES file is translated at a time in the process;
 /// the others wait); BREP, STL, glTF and OBJ reads run in parallel. One reader object
 /// or one model must not be used by two threads at once.
-class VELMOR_CORE_EXPORT ModelData_ModelReader {
+class VELMOR_IMPORT_EXPORT ModelData_ModelReader {
 public:
     /// A format this reader reads, for help texts.
     struct SupportedFormat {
@@ -67,12 +70,24 @@ public:
 
     ModelData_ModelReader() = default;
 
-    /// Reads path and appends the file's roots to model. On failure returns
-    /// false, leaves model unchanged and explains why in ErrorText().
+    /// Reads path and appends the file's roots to model, with what options
+    /// ask for besides the shapes. On failure returns false, leaves model
+    /// unchanged and explains why in ErrorText().
+    bool Read(const Base_UTF16String& path, ModelData_Model& model,
+              const ModelData_ReadOptions& options);
+
+    /// Reads everything the file has (default ModelData_ReadOptions).
     bool Read(const Base_UTF16String& path, ModelData_Model& model);
 
-    /// One-line reason of the last failure (empty after a success).
+    /// One line on the last failure, FailureText(path, reason) (empty after
+    /// a success).
     const Base_UTF16String& ErrorText() const { return myErrorText; }
+
+    /// The sentence of a failure to read path: "cannot read \"<path>\":
+    /// <reason>", the name shown with Base_FileName::ToDisplayText. Callers
+    /// that fail to read a file by other means (a reading process that
+    /// crashed) say so with it too, so every such line has one shape.
+    static Base_UTF16String FailureText(const Base_UTF16String& path, const std::string& reason);
 
     /// True when path has an extension this reader handles.
     static bool IsSupported(const Base_UTF16String& path);
