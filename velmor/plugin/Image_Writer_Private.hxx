@@ -53,10 +53,16 @@ public:
     /// zero while it is null). Inline, so a program that links the plug-in
     /// (the render tool's report) reads it without a further export.
     const ModelPrs_FrameStatistics& LastFrameStatistics() const { return myLastFrame; }
+    /// Whether pixMap shows the PMI of a saved view: false with PMI off, and
+    /// when the model has no saved view with graphical elements to show (the
+    /// picture is then of the model alone, from the default view). Inline
+    /// for the same reason.
+    bool ShowsSavedView() const { return myShowsSavedView; }
 
 private:
     bool myIsBuilt = false;
     ModelPrs_FrameStatistics myLastFrame;
+    bool myShowsSavedView = false;
 };
 
 } // namespace internal

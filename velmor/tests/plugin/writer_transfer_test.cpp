@@ -205,6 +205,49 @@ TEST(ImageWriterTransfer, ThePMIViewsLinesAreCounted) {
     EXPECT_GE(PrivateOf(writer).LastFrameStatistics().lineSegments, 8u);
 }
 
+struct SavedViewShownRow {
+    const char* name;
+    bool showPMI;
+    std::function<ModelData_Model()> model;
+    bool shown;
+};
+
+class TransferShowsSavedView : public ::testing::TestWithParam<SavedViewShownRow> {};
+
+TEST_P(TransferShowsSavedView, OnlyWhenAViewWithElementsIsDrawn) {
+    Image_Writer writer;
+    writer.Parameters() = SmallRed(32, 32);
+    writer.Parameters().SetShowPMI(GetParam().showPMI);
+    ASSERT_TRUE(writer.Transfer(GetParam().model()));
+    EXPECT_EQ(PrivateOf(writer).ShowsSavedView(), GetParam().shown);
+}
+
+ModelData_Model PartWithAView(int elements) {
+    ModelData_Part part = ts::MakePolyPart("Mesh");
+    part.SetPMI(ts::MakePMITable({ts::MakeSavedView("V", elements)}));
+    return ts::MakeModel({part});
+}
+
+const SavedViewShownRow theSavedViewShownRows[] = {
+    {"PMIOnAndAViewWithElements", true, [] { return PartWithAView(2); }, true},
+    {"PMIOff", false, [] { return PartWithAView(2); }, false},
+    {"NoPMITable", true, BoxModel, false},
+    {"ViewWithoutElements", true, [] { return PartWithAView(0); }, false},
+    {"TwoTables", true,
+     [] {
+         const ModelData_PMITable table = ts::MakePMITable({ts::MakeSavedView("V", 1)});
+         ModelData_Part a = ts::MakePolyPart("A");
+         ModelData_Part b = ts::MakePolyPart("B");
+         a.SetPMI(table);
+         b.SetPMI(table);
+         return ts::MakeModel({ts::MakeAssembly("Two", {a, b})});
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TransferShowsSavedView, ::testing::ValuesIn(theSavedViewShownRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --------------------------------------------------------------------------
 // Nothing drawn is no picture
 
