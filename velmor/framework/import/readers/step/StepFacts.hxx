@@ -23,6 +23,9 @@ struct StepFacts {
     /// colours. A name that annotations of different colours share is left
     /// out.
     std::map<std::string, ModelData_Color> annotationColours;
+    /// What the pre-check changed in the file, one line each (colours
+    /// clamped into 0..1).
+    std::vector<std::string> warnings;
 };
 
 } // namespace velmor::internal

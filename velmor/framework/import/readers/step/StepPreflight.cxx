@@ -1,5 +1,7 @@
 #include "StepPreflight.hxx"
 
+#include <Interface_Check.hxx>
+#include <StepData_StepModel.hxx>
 #include <StepGeom_Axis2Placement3d.hxx>
 #include <StepGeom_Direction.hxx>
 #include <StepVisual_AnnotationOccurrence.hxx>
@@ -20,14 +22,32 @@
 #include <TCollection_HAsciiString.hxx>
 #include <gp_XYZ.hxx>
 
+#include <velmor/ModelData_ColorRule.hxx>
+
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 
 namespace velmor::internal {
 
 namespace {
+/// True when the parser could not read an entity's parameters as the
+/// schema says (a colour component spelt as text, or missing).
+bool HasSyntaxFail(const Interface_InterfaceModel& model, int number) {
+    const Handle(Interface_Check)& check = model.Check(number, true);
+    return !check.IsNull() && check->HasFailed();
+}
+
+/// value in the shortest spelling that reads back as it.
+std::string NumberText(double value) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, end.ptr);
+}
+
 /// The direction's ratios, or nothing when they are not three finite
 /// numbers of some length.
 std::optional<gp_XYZ> VectorOf(const Handle(StepGeom_Direction) & direction) {
@@ -80,16 +100,12 @@ std::optional<ModelData_Color> PreDefinedColour(std::string name) {
     return found == theColours.end() ? std::nullopt : std::optional(found->second);
 }
 
+/// The colour by the framework's rule (its warning, if any, comes with the
+/// colour entity itself).
 std::optional<ModelData_Color> ColourOf(const Handle(StepVisual_Colour) & colour) {
     if (const Handle(StepVisual_ColourRgb) rgb = Handle(StepVisual_ColourRgb)::DownCast(colour);
         !rgb.IsNull()) {
-        const double values[3] = {rgb->Red(), rgb->Green(), rgb->Blue()};
-        for (double value : values) {
-            if (!std::isfinite(value) || value < 0.0 || value > 1.0) {
-                return std::nullopt;
-            }
-        }
-        return ModelData_Color(float(values[0]), float(values[1]), float(values[2]));
+        return ModelData_ColorRule::FromFile(rgb->Red(), rgb->Green(), rgb->Blue()).color;
     }
     const Handle(StepVisual_PreDefinedColour) named =
         Handle(StepVisual_PreDefinedColour)::DownCast(colour);
@@ -142,20 +158,55 @@ private:
     std::set<std::string> myAmbiguous;
 };
 
-void Neutralise(StepVisual_ColourRgb& rgb) {
-    const auto isBad = [](double value) { return !std::isfinite(value) || value < 0.0; };
-    if (isBad(rgb.Red()) || isBad(rgb.Green()) || isBad(rgb.Blue())) {
-        const double notANumber = std::numeric_limits<double>::quiet_NaN();
+/// "#507": how warnings name an entity of the file.
+std::string LabelOf(const Interface_InterfaceModel& model,
+                    const Handle(Standard_Transient) & entity) {
+    const auto* step = dynamic_cast<const StepData_StepModel*>(&model);
+    const int label = step != nullptr ? step->IdentLabel(entity) : 0;
+    return label > 0 ? "#" + std::to_string(label) : std::string("without a number");
+}
+
+/// The framework's colour rule on an RGB colour of the file, before OCCT
+/// sees it: one that is not a number (or not given as one) becomes "not a
+/// number" throughout, which XdeStyles skips with a warning naming what it
+/// colours (OCCT would read a missing or misspelt component as 0, and stop
+/// translating on a negative one); one outside 0..1 is clamped here with a
+/// warning (OCCT would scale it down by its largest component).
+void ApplyColourRule(StepVisual_ColourRgb& rgb, bool syntaxFailed, const std::string& label,
+                     std::vector<std::string>& warnings) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const ModelData_ColorRule::FileColor judged =
+        syntaxFailed ? ModelData_ColorRule::FromFile(notANumber, notANumber, notANumber)
+                     : ModelData_ColorRule::FromFile(rgb.Red(), rgb.Green(), rgb.Blue());
+    if (!judged.color) {
         rgb.SetRed(notANumber);
         rgb.SetGreen(notANumber);
         rgb.SetBlue(notANumber);
+        return;
+    }
+    if (!judged.problem.empty()) {
+        warnings.push_back("colour " + label + " of the file " + judged.problem);
+        rgb.SetRed(judged.color->R());
+        rgb.SetGreen(judged.color->G());
+        rgb.SetBlue(judged.color->B());
     }
 }
 
-void Neutralise(StepVisual_SurfaceStyleTransparent& transparent) {
-    const double value = transparent.Transparency();
-    if (!std::isfinite(value) || value < 0.0 || value > 1.0) {
-        transparent.SetTransparency(std::numeric_limits<double>::quiet_NaN());
+/// The same rule on a transparency (1 - alpha).
+void ApplyColourRule(StepVisual_SurfaceStyleTransparent& transparent, bool syntaxFailed,
+                     const std::string& label, std::vector<std::string>& warnings) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double value = syntaxFailed ? notANumber : transparent.Transparency();
+    const ModelData_ColorRule::FileColor judged = ModelData_ColorRule::FromFile(0, 0, 0, value);
+    if (!judged.color) {
+        transparent.SetTransparency(notANumber);
+        return;
+    }
+    if (!judged.problem.empty()) {
+        const double clamped = judged.color->A();
+        warnings.push_back("transparency " + label + " of the file, " + NumberText(value) +
+                           ", lies outside 0..1 and is clamped to " + NumberText(clamped));
+        transparent.SetTransparency(clamped);
     }
 }
 } // namespace
@@ -180,9 +231,11 @@ StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool col
         const Handle(Standard_Transient)& entity = model->Value(i);
         const Handle(Standard_Type)& type = entity->DynamicType();
         if (colours && type == rgbType) {
-            Neutralise(static_cast<StepVisual_ColourRgb&>(*entity));
+            ApplyColourRule(static_cast<StepVisual_ColourRgb&>(*entity), HasSyntaxFail(*model, i),
+                            LabelOf(*model, entity), facts.warnings);
         } else if (colours && type == transparentType) {
-            Neutralise(static_cast<StepVisual_SurfaceStyleTransparent&>(*entity));
+            ApplyColourRule(static_cast<StepVisual_SurfaceStyleTransparent&>(*entity),
+                            HasSyntaxFail(*model, i), LabelOf(*model, entity), facts.warnings);
         } else if (!pmi) {
             continue;
         } else if (type->SubType(cameraType)) {

@@ -50,6 +50,7 @@ ImportResult ReadOnce(const ImportFile& file, const XdeExtras& extras, bool& par
         return ImportResult::Failure("no shape could be translated from the STEP file");
     }
     ImportResult result = RootsOfDocument(doc, theFormat, extras.colors);
+    result.warnings.insert(result.warnings.begin(), facts.warnings.begin(), facts.warnings.end());
     if (!result.error && extras.pmi) {
         const ModelData_PMITable table =
             ReadSavedViews(doc, facts.cameraDefects, facts.annotationColours, result.warnings);
