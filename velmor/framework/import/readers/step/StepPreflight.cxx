@@ -1,5 +1,7 @@
 #include "StepPreflight.hxx"
 
+#include "StepColours.hxx"
+
 #include <Interface_Check.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_Axis2Placement3d.hxx>
@@ -9,6 +11,7 @@
 #include <StepVisual_ColourRgb.hxx>
 #include <StepVisual_CurveStyle.hxx>
 #include <StepVisual_DraughtingCallout.hxx>
+#include <StepVisual_DraughtingModel.hxx>
 #include <StepVisual_HArray1OfDraughtingCalloutElement.hxx>
 #include <StepVisual_HArray1OfPresentationStyleAssignment.hxx>
 #include <StepVisual_HArray1OfPresentationStyleSelect.hxx>
@@ -30,6 +33,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 namespace velmor::internal {
 
@@ -87,35 +91,6 @@ std::optional<std::string> DefectOf(const StepVisual_CameraModelD3& camera) {
     }
     return std::nullopt;
 }
-/// Colours named by the drafting standard's pre-defined colours.
-std::optional<ModelData_Color> PreDefinedColour(std::string name) {
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    static const std::map<std::string, ModelData_Color> theColours = {
-        {"black", {0, 0, 0}}, {"white", {1, 1, 1}},  {"red", {1, 0, 0}},     {"green", {0, 1, 0}},
-        {"blue", {0, 0, 1}},  {"yellow", {1, 1, 0}}, {"magenta", {1, 0, 1}}, {"cyan", {0, 1, 1}},
-    };
-    const auto found = theColours.find(name);
-    return found == theColours.end() ? std::nullopt : std::optional(found->second);
-}
-
-/// The colour by the framework's rule (its warning, if any, comes with the
-/// colour entity itself).
-std::optional<ModelData_Color> ColourOf(const Handle(StepVisual_Colour) & colour) {
-    if (const Handle(StepVisual_ColourRgb) rgb = Handle(StepVisual_ColourRgb)::DownCast(colour);
-        !rgb.IsNull()) {
-        return ModelData_ColorRule::FromFile(rgb->Red(), rgb->Green(), rgb->Blue()).color;
-    }
-    const Handle(StepVisual_PreDefinedColour) named =
-        Handle(StepVisual_PreDefinedColour)::DownCast(colour);
-    if (!named.IsNull() && !named->GetPreDefinedItem().IsNull() &&
-        !named->GetPreDefinedItem()->Name().IsNull()) {
-        return PreDefinedColour(named->GetPreDefinedItem()->Name()->ToCString());
-    }
-    return std::nullopt;
-}
-
 /// The first curve colour among the item's styles.
 std::optional<ModelData_Color> CurveColourOf(const Handle(StepVisual_StyledItem) & item) {
     for (int i = 1; !item.IsNull() && i <= item->NbStyles(); ++i) {
@@ -123,7 +98,7 @@ std::optional<ModelData_Color> CurveColourOf(const Handle(StepVisual_StyledItem)
         for (int k = 1; !assignment.IsNull() && k <= assignment->NbStyles(); ++k) {
             const Handle(StepVisual_CurveStyle) style = assignment->StylesValue(k).CurveStyle();
             if (!style.IsNull()) {
-                if (std::optional<ModelData_Color> colour = ColourOf(style->CurveColour())) {
+                if (std::optional<ModelData_Color> colour = ColourOf(style->CurveColour()).color) {
                     return colour;
                 }
             }
@@ -209,6 +184,28 @@ void ApplyColourRule(StepVisual_SurfaceStyleTransparent& transparent, bool synta
         transparent.SetTransparency(clamped);
     }
 }
+/// The draughting model (saved view) that holds each camera.
+std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)>
+ViewModelsByCamera(const Interface_InterfaceModel& model) {
+    std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)> views;
+    const Handle(Standard_Type)& modelType = STANDARD_TYPE(StepVisual_DraughtingModel);
+    const Handle(Standard_Type)& cameraType = STANDARD_TYPE(StepVisual_CameraModelD3);
+    for (int i = 1; i <= model.NbEntities(); ++i) {
+        const Handle(Standard_Transient)& entity = model.Value(i);
+        if (!entity->IsKind(modelType)) {
+            continue;
+        }
+        const Handle(StepRepr_Representation) view =
+            Handle(StepRepr_Representation)::DownCast(entity);
+        for (int k = 1; k <= view->NbItems(); ++k) {
+            const Handle(StepRepr_RepresentationItem) item = view->ItemsValue(k);
+            if (!item.IsNull() && item->IsKind(cameraType)) {
+                views.emplace(item.get(), view);
+            }
+        }
+    }
+    return views;
+}
 } // namespace
 
 StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool colours, bool pmi) {
@@ -217,6 +214,9 @@ StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool col
         return facts;
     }
     AnnotationColours annotations;
+    const std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)> views =
+        pmi ? ViewModelsByCamera(*model)
+            : std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)>();
     // Most entities are geometry and topology: compare their type with the
     // few wanted ones before any cast.
     const Handle(Standard_Type)& rgbType = STANDARD_TYPE(StepVisual_ColourRgb);
@@ -239,6 +239,8 @@ StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool col
         } else if (!pmi) {
             continue;
         } else if (type->SubType(cameraType)) {
+            const auto view = views.find(entity.get());
+            facts.viewModels.push_back(view != views.end() ? view->second : nullptr);
             facts.cameraDefects.push_back(
                 DefectOf(static_cast<StepVisual_CameraModelD3&>(*entity)));
         } else if (type->SubType(annotationType) || type->SubType(tessellatedType)) {
