@@ -3,8 +3,9 @@
 // goes to (any input names, output file, folder and format lists). Checked
 // each run: an accepted colour has every channel in 0..1; a number is
 // accepted exactly when a plain reading of its digits says so, with the same
-// value; a plan without error has one job per input, one output per distinct
-// format, and no two jobs that write the same file.
+// value, and a shard "K/N" exactly when both are numbers with K < N; a plan
+// without error has one job per input named differently, no two pictures
+// that go to the same file, and shards that take every input once.
 #include "ColorText.hxx"
 #include "NumberText.hxx"
 #include "OutputPlan.hxx"
@@ -21,11 +22,11 @@
 
 namespace {
 
+using velmor::render::OutputPlan;
 using velmor::render::OutputRequest;
 using velmor::render::ParseColor;
 using velmor::render::ParseSeconds;
 using velmor::render::ParseWholeNumber;
-using velmor::render::PlanOutputs;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "invariant broken: %s\n  %s\n", what, detail.c_str());
@@ -63,14 +64,32 @@ void checkWholeNumber(const std::string& text, std::uint32_t maximum) {
         fail("a whole number keeps its value", text);
 }
 
+// Digits only, and their value when it has at most 10 significant digits.
+bool plainValue(const std::string& text, unsigned long long& value, bool& fits) {
+    if (!allDigits(text))
+        return false;
+    std::size_t first = text.find_first_not_of('0');
+    fits = first == std::string::npos || text.size() - first <= 10;
+    value = fits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    return true;
+}
+
+// Seconds: digits with at most one point between digits, the whole seconds
+// at most the maximum (at the maximum, only zeros after the point).
 void checkSeconds(const std::string& text) {
     auto parsed = ParseSeconds(text);
     std::size_t point = text.find('.');
-    bool expected = point == std::string::npos ? allDigits(text) && text.size() <= 9
-                                               : allDigits(text.substr(0, point)) && point <= 9 &&
-                                                     allDigits(text.substr(point + 1));
+    std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    unsigned long long seconds = 0;
+    bool fits = false;
+    bool expected = plainValue(whole, seconds, fits) &&
+                    (point == std::string::npos || allDigits(fraction)) && fits &&
+                    seconds <= velmor::render::MaximumSeconds &&
+                    (seconds < velmor::render::MaximumSeconds ||
+                     fraction.find_first_not_of('0') == std::string::npos);
     if (parsed.has_value() != expected)
-        fail("seconds are digits with at most one point between digits", text);
+        fail("seconds are digits with at most one point between digits, up to the maximum", text);
     if (parsed) {
         double value = std::strtod(text.c_str(), nullptr);
         if (!(*parsed >= 0) || std::abs(*parsed - value) > 1e-9 * (1 + value))
@@ -87,11 +106,31 @@ std::string consumeName(FuzzedDataProvider& in) {
     return in.ConsumeRandomLengthString(24);
 }
 
+void checkShard(const std::string& text) {
+    auto shard = velmor::render::ParseShard(text);
+    std::size_t slash = text.find('/');
+    bool expected = false;
+    unsigned long long index = 0, count = 0;
+    bool indexFits = false, countFits = false;
+    if (slash != std::string::npos && plainValue(text.substr(0, slash), index, indexFits) &&
+        plainValue(text.substr(slash + 1), count, countFits)) {
+        expected = indexFits && countFits && count >= 1 && count <= velmor::render::MaximumShards &&
+                   index < count;
+    }
+    if (shard.has_value() != expected)
+        fail("a shard is two numbers K/N with K < N", text);
+    if (shard && (shard->index != index || shard->count != count))
+        fail("a shard keeps its numbers", text);
+}
+
 void checkPlan(FuzzedDataProvider& in) {
     OutputRequest request;
-    std::size_t inputs = in.ConsumeIntegralInRange<std::size_t>(0, 4);
+    std::size_t inputs = in.ConsumeIntegralInRange<std::size_t>(0, 6);
     for (std::size_t i = 0; i < inputs; ++i)
         request.inputs.push_back(consumeName(in));
+    std::size_t folders = in.ConsumeIntegralInRange<std::size_t>(0, 2);
+    for (std::size_t i = 0; i < folders; ++i)
+        request.folders.push_back(consumeName(in));
     if (in.ConsumeIntegralInRange<int>(0, 3) == 0)
         request.output = consumeName(in);
     if (in.ConsumeBool())
@@ -105,25 +144,43 @@ void checkPlan(FuzzedDataProvider& in) {
                                                        : in.ConsumeRandomLengthString(6));
     }
 
-    auto plan = PlanOutputs(request);
-    if (plan.error) {
-        if (!plan.jobs.empty() || plan.error->empty())
-            fail("a refused plan has a reason and no jobs", *plan.error);
+    const OutputPlan plan = OutputPlan::Make(request);
+    const std::set<std::string> distinct(request.inputs.begin(), request.inputs.end());
+    if (plan.Error()) {
+        if (plan.Size() != 0 || plan.Error()->empty() || request.output.empty())
+            fail("only --output with other than one input is refused, with a reason",
+                 *plan.Error());
         return;
     }
-    if (plan.jobs.size() != request.inputs.size())
-        fail("one job per input", std::to_string(plan.jobs.size()));
+    if (plan.Size() > request.inputs.size() ||
+        plan.Size() < std::min<std::size_t>(1, distinct.size()))
+        fail("one job per input named differently", std::to_string(plan.Size()));
     std::set<std::string> written;
-    for (const auto& job : plan.jobs) {
-        for (const auto& output : job.outputs) {
-            std::string normal = std::filesystem::u8path(output).lexically_normal().u8string();
+    for (std::size_t i = 0; i < plan.Size(); ++i) {
+        for (const auto& output : plan.Job(i).outputs) {
+            std::string normal = std::filesystem::path(output).lexically_normal().native();
             if (!written.insert(normal).second)
                 fail("no two pictures of one run go to the same file", output);
         }
     }
-    if (!request.output.empty() && (plan.jobs.size() != 1 || plan.jobs[0].outputs.size() != 1 ||
-                                    plan.jobs[0].outputs[0] != request.output))
+    if (!request.output.empty() && (plan.Size() != 1 || plan.Job(0).outputs.size() != 1 ||
+                                    plan.Job(0).outputs[0] != request.output))
         fail("--output names the one picture", request.output);
+
+    // Shards of the run take every input once, under the same names.
+    const unsigned count = in.ConsumeIntegralInRange<unsigned>(1, 5);
+    std::multiset<std::string> sharded;
+    for (unsigned index = 0; index < count; ++index) {
+        OutputPlan shard = OutputPlan::Make(request);
+        shard.KeepShard(index, count);
+        for (std::size_t i = 0; i < shard.Size(); ++i)
+            sharded.insert(shard.Input(i));
+    }
+    std::multiset<std::string> all;
+    for (std::size_t i = 0; i < plan.Size(); ++i)
+        all.insert(plan.Input(i));
+    if (sharded != all)
+        fail("shards cover every input once", std::to_string(count));
 }
 
 } // namespace
@@ -134,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string number = in.ConsumeRandomLengthString(24);
     checkWholeNumber(number, in.ConsumeIntegralInRange<std::uint32_t>(1, 100000));
     checkSeconds(number);
+    checkShard(number);
     checkPlan(in);
     return 0;
 }

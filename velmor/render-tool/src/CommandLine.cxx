@@ -3,6 +3,7 @@
 #include "ColorText.hxx"
 #include "ExitStatus.hxx"
 #include "FileNames.hxx"
+#include "Messages.hxx"
 #include "NumberText.hxx"
 
 #include <velmor/ModelData_ModelReader.hxx>
@@ -16,6 +17,8 @@ namespace velmor::render {
 namespace {
 constexpr std::uint32_t theMaximumSize = 16384;
 constexpr std::uint32_t theMaximumJobs = 1024;
+/// A memory limit of up to 4 PB, for the largest machines.
+constexpr std::uint32_t theMaximumMegabytes = 4294967295u;
 
 /// A validator of check (an error text, or ""); the option's type name
 /// alone describes it in the help.
@@ -23,11 +26,10 @@ CLI::Validator Check(std::function<std::string(const std::string&)> check) {
     return CLI::Validator(std::move(check), std::string());
 }
 
-std::string WholeNumberProblem(const std::string& text, const char* what, std::uint32_t maximum) {
-    return ParseWholeNumber(text, 1, maximum)
-               ? std::string()
-               : std::string("expected a whole number of ") + what + " from 1 to " +
-                     std::to_string(maximum) + ", not \"" + text + "\"";
+/// Why text is no whole number from 1 to maximum, or "".
+std::string WholeNumberCheck(const std::string& text, const char* what, std::uint32_t maximum) {
+    return ParseWholeNumber(text, 1, maximum) ? std::string()
+                                              : WholeNumberProblem(text, what, maximum);
 }
 
 std::string PictureFormatsText() {
@@ -40,11 +42,15 @@ std::string Footer() {
     return "Models read: " + ReadableFormatsText() + ".\n" +
            "Pictures written: " + PictureFormatsText() +
            " (by the output's extension).\n\n"
-           "With one input, --output names the picture; otherwise each input is written to\n"
-           "<output-dir>/<input name>.<format> for each format. Models are read, rendered and\n"
-           "saved in worker processes, at most --jobs at once, each holding one model; a model\n"
-           "that crashes its worker or takes longer than --timeout fails alone. Progress and\n"
-           "errors are printed in input order.\n\n"
+           "With one input, --output names the picture. Otherwise the pictures mirror the\n"
+           "inputs' folders below --output-dir (default: the current folder), from the\n"
+           "deepest folder that holds every input: <folders>/<name>.<format> for each format;\n"
+           "inputs of one folder that share a name keep their extension (part.brep.png,\n"
+           "part.stl.png). Folders are searched for the formats above, hidden entries left\n"
+           "out. Models are read, rendered and saved in worker processes, at most --jobs at\n"
+           "once, each holding one model; a model that crashes its worker or takes longer\n"
+           "than --timeout fails alone. Errors are printed in input order; progress is one\n"
+           "line per input, or one status line on a terminal.\n\n"
            "Exit status: 0 all rendered, 1 an input could not be read, rendered or written,\n"
            "2 bad command line or unsupported output, 3 the plug-in cannot be loaded; stopped\n"
            "by SIGINT, SIGTERM, SIGHUP or SIGQUIT: 128 + the signal (a picture being saved is\n"
@@ -79,11 +85,27 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                  "it renders the bundled sample model.",
                  "velmor-render");
     app.footer(Footer());
-    app.add_option("inputs", options.outputs.inputs, "Model files to render")->type_name("MODEL");
+    app.add_option("inputs", options.sources.arguments,
+                   "Model files to render, and folders to search for them")
+        ->type_name("MODEL|FOLDER");
+    CLI::Option* inputsFrom =
+        app.add_option("--inputs-from", options.sources.listFile,
+                       "File that lists models and folders, one a line (- for standard input)")
+            ->type_name("FILE");
+    app.add_flag("-0,--null", options.sources.nulSeparated,
+                 "The list of --inputs-from ends its entries in NUL bytes (as find -print0 "
+                 "writes), not line breaks")
+        ->needs(inputsFrom);
     CLI::Option* output =
         app.add_option("-o,--output", options.outputs.output,
                        "Picture file for a single input; its extension chooses the format")
-            ->type_name("FILE");
+            ->type_name("FILE")
+            // An empty name would put the picture in the current folder,
+            // named after the input: not what a script that lost its
+            // variable meant.
+            ->check(Check([](const std::string& text) {
+                return text.empty() ? EmptyNameProblem() : std::string();
+            }));
     app.add_option("-d,--output-dir", options.outputs.outputDirectory,
                    "Folder of the pictures named after their inputs (made, when missing, as the "
                    "first picture is saved)")
@@ -101,13 +123,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
         app.add_option("-W,--width", width, "Picture width" + sizeRange + " (default 1024)")
             ->type_name("PIXELS")
             ->check(Check([](const std::string& text) {
-                return WholeNumberProblem(text, "pixels", theMaximumSize);
+                return WholeNumberCheck(text, "pixels", theMaximumSize);
             }));
     CLI::Option* heightOption =
         app.add_option("-H,--height", height, "Picture height" + sizeRange + " (default 1024)")
             ->type_name("PIXELS")
             ->check(Check([](const std::string& text) {
-                return WholeNumberProblem(text, "pixels", theMaximumSize);
+                return WholeNumberCheck(text, "pixels", theMaximumSize);
             }));
     CLI::Option* backgroundOption =
         app.add_option("-b,--background", background,
@@ -115,9 +137,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                            " (default opaque black)")
             ->type_name("COLOUR")
             ->check(Check([](const std::string& text) {
-                return ParseColor(text) ? std::string()
-                                        : "not a colour: \"" + text + "\" (use " +
-                                              std::string(ColorSyntaxText()) + ")";
+                return ParseColor(text) ? std::string() : ColourProblem(text);
             }));
     app.add_flag("--pmi", options.writer.showPMI,
                  "Show the PMI of the model's first saved view, seen from its camera");
@@ -127,26 +147,52 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                        "the number of processors)")
             ->type_name("N")
             ->check(Check([](const std::string& text) {
-                return WholeNumberProblem(text, "worker processes", theMaximumJobs);
+                return WholeNumberCheck(text, "worker processes", theMaximumJobs);
             }));
     CLI::Option* timeoutOption =
         app.add_option("-t,--timeout", timeout,
                        "Seconds a model may take to read, render and save before it is given up "
-                       "(0: no limit; default: " +
+                       "(0: no limit; at most " +
+                           std::to_string(MaximumSeconds) + "; default: " +
                            std::to_string(static_cast<int>(DefaultBatchTimeoutSeconds)) +
                            " with several inputs, no limit with one)")
             ->type_name("SECONDS")
             ->check(Check([](const std::string& text) {
-                return ParseSeconds(text) ? std::string()
-                                          : "expected a number of seconds (0 for no limit), "
-                                            "not \"" +
-                                                text + "\"";
+                return ParseSeconds(text) ? std::string() : SecondsProblem(text);
             }));
     app.add_option("--plugin", options.pluginPath,
                    "Another build of the image writer plug-in to load (default: the one "
                    "velmor-render is linked with)")
         ->type_name("LIBRARY");
+    app.add_flag("--skip-up-to-date", options.skipUpToDate,
+                 "Leave out inputs whose every picture exists and is newer than they are (as "
+                 "make does)");
+    app.add_option("--report", options.reportPath,
+                   "Write one JSON object per input to FILE, a line each, as inputs finish")
+        ->type_name("FILE");
+    std::string shard;
+    CLI::Option* shardOption =
+        app.add_option("--shard", shard,
+                       "Render part K of N (0 <= K < N) of the inputs, in byte order of their "
+                       "paths: N runs with K = 0 to N - 1 render each input once")
+            ->type_name("K/N")
+            ->check(Check([](const std::string& text) {
+                return ParseShard(text) ? std::string() : ShardProblem(text);
+            }));
+    std::string memoryLimit;
+    CLI::Option* memoryOption =
+        app.add_option("--memory-limit", memoryLimit,
+                       "Megabytes a worker may hold; a model that needs more fails alone (0: no "
+                       "limit; default: the machine's memory shared by the workers)")
+            ->type_name("MB")
+            ->check(Check([](const std::string& text) {
+                return ParseWholeNumber(text, 0, theMaximumMegabytes)
+                           ? std::string()
+                           : MegabytesProblem(text, theMaximumMegabytes);
+            }));
     app.add_flag("-q,--quiet", options.quiet, "No progress lines");
+    app.add_flag("--version", options.printVersion,
+                 "Print the versions of velmor-render, the plug-in and Open CASCADE, and exit");
 
     try {
         app.parse(argc, argv);
@@ -155,7 +201,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
         parsed.exitStatus = ExitSuccess;
         return parsed;
     } catch (const CLI::ParseError& error) {
-        std::fprintf(err, "velmor-render: error: %s (see --help)\n", error.what());
+        PrintError(err, std::string(error.what()) + " (see --help)");
         parsed.exitStatus = ExitUsage;
         return parsed;
     }
@@ -173,6 +219,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
     }
     if (timeoutOption->count() > 0) {
         options.timeoutSeconds = ParseSeconds(timeout);
+    }
+    if (shardOption->count() > 0) {
+        options.shard = ParseShard(shard);
+    }
+    if (memoryOption->count() > 0) {
+        options.memoryLimitMegabytes = ParseWholeNumber(memoryLimit, 0, theMaximumMegabytes);
     }
     return parsed;
 }

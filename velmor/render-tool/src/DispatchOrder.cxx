@@ -7,13 +7,13 @@
 
 namespace velmor::render {
 
-std::vector<std::size_t> LargestFirst(const std::vector<RenderJob>& jobs) {
+std::vector<std::size_t> LargestFirst(const OutputPlan& plan) {
     std::vector<std::uintmax_t> sizes;
-    sizes.reserve(jobs.size());
-    for (const RenderJob& job : jobs) {
+    sizes.reserve(plan.Size());
+    for (std::size_t i = 0; i < plan.Size(); ++i) {
         // The input's bytes as given; a link counts as what it names.
         struct stat status {};
-        sizes.push_back(::stat(job.input.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        sizes.push_back(::stat(plan.Input(i).c_str(), &status) == 0 && S_ISREG(status.st_mode)
                             ? static_cast<std::uintmax_t>(status.st_size)
                             : 0);
     }

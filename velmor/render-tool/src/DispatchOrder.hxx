@@ -13,7 +13,7 @@ namespace velmor::render {
 /// cannot be examined keep input order, the latter last). Larger files take
 /// longer, so the workers finish close together instead of one of them
 /// reading a large model alone at the end.
-std::vector<std::size_t> LargestFirst(const std::vector<RenderJob>& jobs);
+std::vector<std::size_t> LargestFirst(const OutputPlan& plan);
 
 /// The same order for given sizes.
 std::vector<std::size_t> LargestFirst(const std::vector<std::uintmax_t>& sizes);

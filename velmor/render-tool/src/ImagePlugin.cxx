@@ -1,5 +1,8 @@
 #include "ImagePlugin.hxx"
 
+#include "Messages.hxx"
+#include "VersionText.hxx"
+
 #include <Image_ConverterExportedFactory.hxx>
 #include <Image_WriterParameters.hxx>
 
@@ -14,8 +17,6 @@
 #include <limits>
 #include <new>
 
-#include <dlfcn.h>
-
 namespace velmor::render {
 
 namespace {
@@ -29,26 +30,22 @@ MakeFactory(CreateFactoryFunction entry, const std::string& name, std::string& e
     try {
         factory.reset(entry());
     } catch (const std::bad_alloc&) {
-        error = "the image writer plug-in " + name + " ran out of memory making its factory";
+        error = PluginProblemSentence(name, "ran out of memory making its factory");
         return nullptr;
     } catch (const std::exception& failure) {
-        error =
-            "the image writer plug-in " + name + " failed making its factory: " + failure.what();
+        error = PluginProblemSentence(name,
+                                      std::string("failed making its factory: ") + failure.what());
         return nullptr;
     } catch (...) {
-        error = "the image writer plug-in " + name + " failed making its factory";
+        error = PluginProblemSentence(name, "failed making its factory");
         return nullptr;
     }
     if (!factory) {
-        error = "the image writer plug-in " + name + " made no converter factory";
+        error = PluginProblemSentence(name, "made no converter factory");
     }
     return factory;
 }
 } // namespace
-
-void LoadedLibraryTraits::Close(void* library) noexcept {
-    ::dlclose(library);
-}
 
 std::unique_ptr<ImagePlugin> ImagePlugin::Linked(std::string& error) {
     const std::string name = "linked into velmor-render";
@@ -62,22 +59,23 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Linked(std::string& error) {
     warmUp.plain = &ModelPrs_WarmUpOffscreenRenderer;
     warmUp.forSize = &ModelPrs_WarmUpOffscreenRendererForSize;
     return std::unique_ptr<ImagePlugin>(
-        new ImagePlugin(name, LoadedLibrary(), std::move(factory), warmUp));
+        new ImagePlugin(name, internal::Base_LoadableModule(), std::move(factory), warmUp,
+                        reinterpret_cast<const void*>(&::CreateConverterFactory)));
 }
 
 std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::string& error) {
-    LoadedLibrary library(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    // A library the user names: bound at once, so one built against other
+    // versions is refused here with what it misses.
+    std::string reason;
+    internal::Base_LoadableModule library = internal::Base_LoadableModule::Load(
+        path, reason, internal::Base_LoadableModule::Binding::Now);
     if (!library) {
-        const char* reason = ::dlerror();
-        error = "cannot load the image writer plug-in \"" + path +
-                "\": " + (reason ? reason : "unknown reason");
+        error = Sentence(Failure{Action::LoadPlugin, path, reason});
         return nullptr;
     }
-    const auto entry =
-        reinterpret_cast<CreateFactoryFunction>(::dlsym(library.Get(), "CreateConverterFactory"));
+    const auto entry = library.Entry<CreateFactoryFunction>("CreateConverterFactory", reason);
     if (entry == nullptr) {
-        error = "\"" + path +
-                "\" is not an image writer plug-in: it does not export CreateConverterFactory";
+        error = NotAPluginSentence("\"" + path + "\"", "it does not export CreateConverterFactory");
         return nullptr;
     }
     const std::string name = "\"" + path + "\"";
@@ -91,18 +89,19 @@ std::unique_ptr<ImagePlugin> ImagePlugin::Load(const std::string& path, std::str
     // older build only the first.
     WarmUpFunctions warmUp;
     warmUp.plain = reinterpret_cast<decltype(warmUp.plain)>(
-        ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRenderer"));
+        library.Symbol("ModelPrs_WarmUpOffscreenRenderer"));
     warmUp.forSize = reinterpret_cast<decltype(warmUp.forSize)>(
-        ::dlsym(library.Get(), "ModelPrs_WarmUpOffscreenRendererForSize"));
-    return std::unique_ptr<ImagePlugin>(
-        new ImagePlugin(name, std::move(library), std::move(factory), warmUp));
+        library.Symbol("ModelPrs_WarmUpOffscreenRendererForSize"));
+    return std::unique_ptr<ImagePlugin>(new ImagePlugin(name, std::move(library),
+                                                        std::move(factory), warmUp,
+                                                        reinterpret_cast<const void*>(entry)));
 }
 
-ImagePlugin::ImagePlugin(std::string name, LoadedLibrary library,
+ImagePlugin::ImagePlugin(std::string name, internal::Base_LoadableModule library,
                          std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
-                         WarmUpFunctions warmUp)
+                         WarmUpFunctions warmUp, const void* entry)
     : myName(std::move(name)), myLibrary(std::move(library)), myFactory(std::move(factory)),
-      myWarmUp(warmUp) {}
+      myWarmUp(warmUp), myEntry(entry) {}
 
 ImagePlugin::~ImagePlugin() {
     myFactory.reset(); // its code lives in the library
@@ -132,8 +131,7 @@ std::string ImagePlugin::WriteExtensionsText() const {
     return text;
 }
 
-std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& settings,
-                                                       std::string& error) const {
+Image_WriterParameters WriterParametersOf(const WriterSettings& settings) {
     Image_WriterParameters parameters;
     if (settings.width) {
         parameters.SetWidth(*settings.width);
@@ -145,32 +143,32 @@ std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const WriterSettings& set
         parameters.SetBackgroundColor(*settings.background);
     }
     parameters.SetShowPMI(settings.showPMI);
+    return parameters;
+}
+
+std::shared_ptr<Base_Writer> ImagePlugin::CreateWriter(const Image_WriterParameters& parameters,
+                                                       std::string& error) const {
     if (!myFactory->SetWriterParameters(parameters)) {
-        error = myName + " is not an image writer plug-in: it does not take image writer "
-                         "parameters";
+        error = NotAPluginSentence(myName, "it does not take image writer parameters");
         return nullptr;
     }
     std::shared_ptr<Base_Writer> writer = myFactory->CreateWriter();
     if (!writer) {
-        error = "the image writer plug-in " + myName + " made no writer";
+        error = PluginProblemSentence(myName, "made no writer");
     }
     return writer;
 }
 
-void ImagePlugin::WarmUpRenderer(const WriterSettings& settings) const {
+void ImagePlugin::WarmUpRenderer(const Image_PictureSize& size) const {
     if (myWarmUp.forSize != nullptr) {
-        // The size the writer renders: ours, or the plug-in's default.
-        const Image_WriterParameters defaults;
-        const auto side = [](std::optional<std::uint32_t> chosen, std::uint64_t fallback) {
-            return chosen ? *chosen
-                          : static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                                fallback, std::numeric_limits<std::uint32_t>::max()));
-        };
-        myWarmUp.forSize(side(settings.width, defaults.Width()),
-                         side(settings.height, defaults.Height()));
+        myWarmUp.forSize(size.width, size.height);
     } else if (myWarmUp.plain != nullptr) {
         myWarmUp.plain();
     }
+}
+
+std::filesystem::path ImagePlugin::LibraryFile() const {
+    return LibraryFileOf(myEntry);
 }
 
 std::string PluginPathFromEnvironment() {

@@ -4,12 +4,16 @@
 #ifndef VELMOR_RENDER_IMAGEPLUGIN_HXX
 #define VELMOR_RENDER_IMAGEPLUGIN_HXX
 
-#include <velmor/Base_UniqueOwner.hxx>
+#include <velmor/Base_LoadableModule.hxx>
+
+#include <Image_PictureSize.hxx>
+#include <Image_WriterParameters.hxx>
 
 #include <velmor/Base_ConverterExportedFactory.hxx>
 #include <velmor/ModelData_Color.hxx>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,13 +28,6 @@ struct WriterSettings {
     std::optional<ModelData_Color> background;
     bool showPMI = false;
 };
-
-struct LoadedLibraryTraits {
-    static void* Empty() noexcept { return nullptr; }
-    static void Close(void* library) noexcept;
-};
-/// A library loaded with dlopen.
-using LoadedLibrary = velmor::internal::Base_UniqueOwner<void*, LoadedLibraryTraits>;
 
 /// Owns the converter factory (and the library it came from, when loaded).
 /// The factory goes before the library; writers must not outlive this object.
@@ -52,15 +49,18 @@ public:
     std::vector<std::string> WriteExtensions() const;
     /// The same as ".png, .jpg, ...".
     std::string WriteExtensionsText() const;
-    /// A new writer with settings applied; null and a one-line reason when
-    /// the plug-in refuses them.
-    std::shared_ptr<Base_Writer> CreateWriter(const WriterSettings& settings,
+    /// A new writer that shares parameters with the factory; null and a
+    /// one-line reason when the plug-in refuses them.
+    std::shared_ptr<Base_Writer> CreateWriter(const Image_WriterParameters& parameters,
                                               std::string& error) const;
     /// Prepares the renderer the plug-in draws with (its GL context, compiled
-    /// drawing code and the buffers of pictures of the size settings give)
-    /// on the calling thread, when the plug-in's libraries offer that;
-    /// otherwise does nothing. Blocks until done.
-    void WarmUpRenderer(const WriterSettings& settings) const;
+    /// drawing code and the buffers of pictures of size) on the calling
+    /// thread, when the plug-in's libraries offer that; otherwise does
+    /// nothing. Blocks until done.
+    void WarmUpRenderer(const Image_PictureSize& size) const;
+    /// The library file that holds the plug-in's factory entry (links
+    /// followed), empty when unknown.
+    std::filesystem::path LibraryFile() const;
 
 private:
     /// What the view library a plug-in draws with offers for a warm-up.
@@ -68,15 +68,21 @@ private:
         void (*plain)() = nullptr;
         void (*forSize)(std::uint32_t width, std::uint32_t height) = nullptr;
     };
-    ImagePlugin(std::string name, LoadedLibrary library,
+    ImagePlugin(std::string name, internal::Base_LoadableModule library,
                 std::unique_ptr<internal::Base_ConverterExportedFactory> factory,
-                WarmUpFunctions warmUp);
+                WarmUpFunctions warmUp, const void* entry);
 
     std::string myName;
-    LoadedLibrary myLibrary;
+    internal::Base_LoadableModule myLibrary;
     std::unique_ptr<internal::Base_ConverterExportedFactory> myFactory;
     WarmUpFunctions myWarmUp;
+    /// The factory entry's code, which tells the library's file.
+    const void* myEntry;
 };
+
+/// The parameters of a writer with settings applied (the plug-in's
+/// defaults for those not set).
+Image_WriterParameters WriterParametersOf(const WriterSettings& settings);
 
 /// The plug-in named by the VELMOR_IMAGE_PLUGIN environment variable, or ""
 /// for the linked one.

@@ -44,19 +44,38 @@ std::optional<double> ParseSeconds(const std::string& text) {
         return true;
     };
     if (whole.empty() || !digitsOnly(whole) || !digitsOnly(fraction) ||
-        (point != std::string::npos && fraction.empty()) || whole.size() > 9) {
+        (point != std::string::npos && fraction.empty())) {
         return std::nullopt;
     }
-    double seconds = 0;
-    for (const char c : whole) {
-        seconds = seconds * 10 + (c - '0');
+    // The whole seconds decide against the maximum; at the maximum itself
+    // only a fraction of zeros is allowed.
+    const std::optional<std::uint32_t> seconds = ParseWholeNumber(whole, 0, MaximumSeconds);
+    if (!seconds ||
+        (*seconds == MaximumSeconds && fraction.find_first_not_of('0') != std::string::npos)) {
+        return std::nullopt;
     }
+    double value = *seconds;
     double scale = 0.1;
     for (const char c : fraction) {
-        seconds += (c - '0') * scale;
+        value += (c - '0') * scale;
         scale /= 10;
     }
-    return seconds;
+    return value;
+}
+
+std::optional<Shard> ParseShard(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint32_t> index =
+        ParseWholeNumber(text.substr(0, slash), 0, MaximumShards - 1);
+    const std::optional<std::uint32_t> count =
+        ParseWholeNumber(text.substr(slash + 1), 1, MaximumShards);
+    if (!index || !count || *index >= *count) {
+        return std::nullopt;
+    }
+    return Shard{*index, *count};
 }
 
 } // namespace velmor::render

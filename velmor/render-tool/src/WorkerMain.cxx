@@ -1,13 +1,11 @@
 #include "WorkerMain.hxx"
 
 #include "JobRunner.hxx"
-#include "StopSignals.hxx"
+#include "ProcessMemory.hxx"
+#include "WorkerMemory.hxx"
 #include "WorkerProtocol.hxx"
 #include "WorkerStop.hxx"
 
-#include <OSD.hxx>
-
-#include <csignal>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -19,9 +17,9 @@ namespace {
 /// the object goes. Viewports wait for a warm-up in progress themselves.
 class RendererWarmUp {
 public:
-    RendererWarmUp(const ImagePlugin& plugin, const WriterSettings& settings) {
+    RendererWarmUp(const ImagePlugin& plugin, Image_PictureSize size) {
         try {
-            myThread = std::thread([&plugin, &settings] { plugin.WarmUpRenderer(settings); });
+            myThread = std::thread([&plugin, size] { plugin.WarmUpRenderer(size); });
         } catch (const std::system_error&) {
             // No thread to spare: the first picture makes the renderer.
         }
@@ -39,41 +37,39 @@ private:
 };
 } // namespace
 
-int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
-              const ImagePlugin& plugin, const WriterSettings& settings, Base_Writer& writer,
-              const std::string& outputFolder) {
+int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
+              const Image_WriterParameters& parameters, Base_Writer& writer,
+              std::uint64_t memoryLimitBytes) {
     // Before any other thread: see WorkerStopWatch.
     WorkerStopWatch stop;
-    {
-        // OCCT's handlers would swallow the stop signals: ours come back
-        // before any can arrive.
-        const sigset_t stopSignals = StopSignalSet();
-        sigset_t previous;
-        ::pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
-        OSD::SetSignal(false);
-        SetWorkerSignals();
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (memoryLimitBytes > 0) {
+        LimitWorkerMemory(memoryLimitBytes);
     }
-    const RendererWarmUp warmUp(plugin, settings);
-    JobRunner runner(writer, outputFolder, stop);
+    // The size the plug-in renders with these parameters: it owns the rule.
+    const RendererWarmUp warmUp(plugin, Image_RenderedPictureSize(parameters));
+    // The PMI is read only when the picture shows it.
+    ModelData_ReadOptions readOptions;
+    readOptions.pmi = parameters.ShowPMI();
+    JobRunner runner(writer, readOptions, plan.NamedAfterInputs(), stop, memoryLimitBytes);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
-        if (*job >= jobs.size()) {
+        if (*job >= plan.Size()) {
             return 1;
         }
+        // Each job's peak is its own, not the largest of the worker's life.
+        ResetPeakMemory();
         WorkerMessage phase;
         phase.kind = WorkerMessage::Kind::Phase;
         phase.job = *job;
-        JobOutcome outcome = runner.Run(jobs[*job], [&](JobPhase next, std::size_t output) {
+        JobOutcome outcome = runner.Run(plan.Job(*job), [&](JobPhase next, std::size_t output) {
             phase.phase = next;
             phase.output = static_cast<std::uint32_t>(output);
             SendMessage(resultFd, phase);
         });
+        outcome.peakMemoryBytes = PeakMemoryBytes();
         WorkerMessage result;
         result.kind = WorkerMessage::Kind::Result;
         result.job = *job;
-        result.ok = outcome.ok;
-        result.error = std::move(outcome.error);
-        result.warnings = std::move(outcome.warnings);
+        result.outcome = std::move(outcome);
         if (!SendMessage(resultFd, result)) {
             return 1;
         }

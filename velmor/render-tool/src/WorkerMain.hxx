@@ -7,20 +7,19 @@
 
 #include <velmor/Base_Writer.hxx>
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 namespace velmor::render {
 
 /// Renders, with writer, the jobs whose numbers arrive on jobFd and reports
-/// on resultFd, until jobFd closes; returns the worker's exit status. Turns
-/// on OCCT's signal handling for faults (some malformed files make OCCT's
-/// translators fault; they become errors of that file) while keeping the
-/// stop signals the tool's own. Warms the plug-in's renderer up while the
-/// first model is read, for pictures of the size settings give.
-int ServeJobs(int jobFd, int resultFd, const std::vector<RenderJob>& jobs,
-              const ImagePlugin& plugin, const WriterSettings& settings, Base_Writer& writer,
-              const std::string& outputFolder);
+/// on resultFd, until jobFd closes; returns the worker's exit status. Warms
+/// the plug-in's renderer up while the first model is read, for pictures of
+/// the size the plug-in says the writer's parameters render. The process's signal dispositions are
+/// the worker's already (SetWorkerSignals). Under a memory limit (bytes, 0 for none) the worker's
+/// allocations are limited (LimitWorkerMemory).
+int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
+              const Image_WriterParameters& parameters, Base_Writer& writer,
+              std::uint64_t memoryLimitBytes);
 
 } // namespace velmor::render
 

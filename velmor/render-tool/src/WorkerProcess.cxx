@@ -1,6 +1,6 @@
 #include "WorkerProcess.hxx"
 
-#include "StopSignals.hxx"
+#include "ProcessSignals.hxx"
 
 #include <cerrno>
 #include <cstdio>
@@ -79,26 +79,34 @@ StartWorker(const WorkerBody& body, const std::function<void()>& beforeBody, std
     // Nothing buffered is written twice, and no stop signal runs the main
     // process's handler in the child before the child has its own.
     std::fflush(nullptr);
-    sigset_t previous;
-    const sigset_t stop = StopSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &stop, &previous);
-    const pid_t pid = ::fork();
+    pid_t pid = -1;
+    int forkError = 0;
+    {
+        const StopSignalsBlocked blocked;
+        pid = ::fork();
+        forkError = errno;
+        if (pid == 0) {
+            // The child's own dispositions, before the stop signals are
+            // let through again.
+            try {
+                ::close(jobWrite.Release());
+                ::close(resultRead.Release());
+                SetWorkerSignals();
+                beforeBody();
+            } catch (...) {
+                EndWorker(1);
+            }
+        }
+    }
     if (pid == 0) {
         int status = 1;
         try {
-            ::close(jobWrite.Release());
-            ::close(resultRead.Release());
-            SetWorkerSignals();
-            ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-            beforeBody();
             status = body(jobRead.Get(), resultWrite.Get());
         } catch (...) {
             status = 1;
         }
         EndWorker(status);
     }
-    const int forkError = errno;
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0) {
         error = std::strerror(forkError);
         return std::nullopt;
@@ -108,18 +116,6 @@ StartWorker(const WorkerBody& body, const std::function<void()>& beforeBody, std
     worker.jobs = std::move(jobWrite);
     worker.results = std::move(resultRead);
     return worker;
-}
-
-std::string EndText(int waitStatus) {
-    if (WIFSIGNALED(waitStatus)) {
-        const char* name = ::strsignal(WTERMSIG(waitStatus));
-        return name != nullptr ? std::string(name)
-                               : "signal " + std::to_string(WTERMSIG(waitStatus));
-    }
-    if (WIFEXITED(waitStatus)) {
-        return "exit status " + std::to_string(WEXITSTATUS(waitStatus));
-    }
-    return "status " + std::to_string(waitStatus);
 }
 
 } // namespace velmor::render

@@ -49,9 +49,6 @@ struct WorkerProcess {
 std::optional<WorkerProcess>
 StartWorker(const WorkerBody& body, const std::function<void()>& beforeBody, std::string& error);
 
-/// How a process ended, for messages: "Segmentation fault", "exit status 3".
-std::string EndText(int waitStatus);
-
 } // namespace velmor::render
 
 #endif

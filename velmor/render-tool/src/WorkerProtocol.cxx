@@ -14,6 +14,12 @@ void PutNumber(std::string& bytes, std::uint32_t value) {
     bytes.append(raw, sizeof raw);
 }
 
+void PutWide(std::string& bytes, std::uint64_t value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof raw);
+}
+
 void PutText(std::string& bytes, const std::string& text) {
     PutNumber(bytes, static_cast<std::uint32_t>(text.size()));
     bytes += text;
@@ -26,6 +32,14 @@ public:
     explicit BodyReader(const std::string& body) : myBody(body) {}
 
     bool Number(std::uint32_t& value) {
+        if (myBody.size() - myAt < sizeof value) {
+            return false;
+        }
+        std::memcpy(&value, myBody.data() + myAt, sizeof value);
+        myAt += sizeof value;
+        return true;
+    }
+    bool Wide(std::uint64_t& value) {
         if (myBody.size() - myAt < sizeof value) {
             return false;
         }
@@ -78,12 +92,24 @@ std::string EncodeMessage(const WorkerMessage& message) {
     PutNumber(body, message.job);
     body += static_cast<char>(message.phase);
     PutNumber(body, message.output);
-    body += static_cast<char>(message.ok ? 1 : 0);
-    PutText(body, message.error);
-    PutNumber(body, static_cast<std::uint32_t>(message.warnings.size()));
-    for (const std::string& warning : message.warnings) {
+    const JobOutcome& outcome = message.outcome;
+    PutNumber(body, static_cast<std::uint32_t>(outcome.failures.size()));
+    for (const Failure& failure : outcome.failures) {
+        body += static_cast<char>(failure.action);
+        PutText(body, failure.subject);
+        PutText(body, failure.reason);
+    }
+    PutNumber(body, static_cast<std::uint32_t>(outcome.saved.size()));
+    for (const std::uint32_t saved : outcome.saved) {
+        PutNumber(body, saved);
+    }
+    PutNumber(body, static_cast<std::uint32_t>(outcome.warnings.size()));
+    for (const std::string& warning : outcome.warnings) {
         PutText(body, warning);
     }
+    PutWide(body, outcome.peakMemoryBytes);
+    body += static_cast<char>(outcome.triangles ? 1 : 0);
+    PutWide(body, outcome.triangles.value_or(0));
     std::string bytes;
     PutText(bytes, body);
     return bytes;
@@ -149,15 +175,36 @@ std::optional<WorkerMessage> MessageReader::Next() {
     BodyReader reader(body);
     std::uint8_t kind = 0;
     std::uint8_t phase = 0;
-    std::uint8_t ok = 0;
-    std::uint32_t warnings = 0;
+    JobOutcome& outcome = message.outcome;
+    std::uint32_t count = 0;
     bool whole = reader.Byte(kind) && reader.Number(message.job) && reader.Byte(phase) &&
-                 reader.Number(message.output) && reader.Byte(ok) && reader.Text(message.error) &&
-                 reader.Number(warnings);
-    for (std::uint32_t i = 0; whole && i < warnings; ++i) {
+                 reader.Number(message.output) && reader.Number(count);
+    for (std::uint32_t i = 0; whole && i < count; ++i) {
+        Failure failure;
+        std::uint8_t action = 0;
+        whole = reader.Byte(action) && action >= 1 && action <= 6 && reader.Text(failure.subject) &&
+                reader.Text(failure.reason);
+        failure.action = static_cast<Action>(action);
+        outcome.failures.push_back(std::move(failure));
+    }
+    whole = whole && reader.Number(count);
+    for (std::uint32_t i = 0; whole && i < count; ++i) {
+        std::uint32_t saved = 0;
+        whole = reader.Number(saved);
+        outcome.saved.push_back(saved);
+    }
+    whole = whole && reader.Number(count);
+    for (std::uint32_t i = 0; whole && i < count; ++i) {
         std::string warning;
         whole = reader.Text(warning);
-        message.warnings.push_back(std::move(warning));
+        outcome.warnings.push_back(std::move(warning));
+    }
+    std::uint8_t hasTriangles = 0;
+    std::uint64_t triangles = 0;
+    whole = whole && reader.Wide(outcome.peakMemoryBytes) && reader.Byte(hasTriangles) &&
+            hasTriangles <= 1 && reader.Wide(triangles);
+    if (hasTriangles == 1) {
+        outcome.triangles = triangles;
     }
     if (!whole || !reader.AtEnd() || kind < 1 || kind > 2 || phase < 1 || phase > 3) {
         myBroken = true;
@@ -166,7 +213,6 @@ std::optional<WorkerMessage> MessageReader::Next() {
     }
     message.kind = static_cast<WorkerMessage::Kind>(kind);
     message.phase = static_cast<JobPhase>(phase);
-    message.ok = ok != 0;
     return message;
 }
 

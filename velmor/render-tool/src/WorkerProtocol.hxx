@@ -3,6 +3,8 @@
 #ifndef VELMOR_RENDER_WORKERPROTOCOL_HXX
 #define VELMOR_RENDER_WORKERPROTOCOL_HXX
 
+#include "JobOutcome.hxx"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,9 +12,6 @@
 #include <vector>
 
 namespace velmor::render {
-
-/// Where a job is; a worker reports each before it starts it.
-enum class JobPhase : std::uint8_t { Reading = 1, Rendering = 2, Saving = 3 };
 
 /// One report of a worker about a job.
 struct WorkerMessage {
@@ -23,11 +22,8 @@ struct WorkerMessage {
     /// the picture among the job's outputs.
     JobPhase phase = JobPhase::Reading;
     std::uint32_t output = 0;
-    /// Kind::Result: rendered and saved, or error says why not.
-    bool ok = false;
-    std::string error;
-    /// Kind::Result: what the framework logged that is not the error.
-    std::vector<std::string> warnings;
+    /// Kind::Result: how the job went.
+    JobOutcome outcome;
 };
 
 /// Writes all of message to fd; false when the pipe is gone.

@@ -1,23 +1,11 @@
 #include "WorkerStop.hxx"
 
-#include <csignal>
-
-#include <pthread.h>
+#include "ProcessSignals.hxx"
 
 namespace velmor::render {
 
-namespace {
-sigset_t TermOnly() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
-} // namespace
-
 WorkerStopWatch::WorkerStopWatch() {
-    const sigset_t term = TermOnly();
-    ::pthread_sigmask(SIG_BLOCK, &term, nullptr);
+    BlockTerm();
     myThread = std::thread([this] { Watch(); });
 }
 
@@ -26,40 +14,28 @@ WorkerStopWatch::~WorkerStopWatch() {
         const std::lock_guard<std::mutex> lock(myMutex);
         myFinishing = true;
     }
-    ::pthread_kill(myThread.native_handle(), SIGTERM);
+    WakeTermWaiter(myThread.native_handle());
     myThread.join();
 }
 
 void WorkerStopWatch::Watch() {
-    const sigset_t term = TermOnly();
     for (;;) {
-        int sig = 0;
-        if (::sigwait(&term, &sig) != 0) {
-            continue;
-        }
+        WaitForTerm();
         const std::lock_guard<std::mutex> lock(myMutex);
         if (myFinishing) {
             return;
         }
         if (mySaves == 0) {
-            EndNow();
+            EndByTerm();
         }
         myStopAsked = true; // the last save to finish ends the process
     }
 }
 
-void WorkerStopWatch::EndNow() {
-    std::signal(SIGTERM, SIG_DFL);
-    const sigset_t term = TermOnly();
-    ::pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
-    ::raise(SIGTERM);
-    std::_Exit(128 + SIGTERM);
-}
-
 WorkerStopWatch::SaveSection::SaveSection(WorkerStopWatch& watch) : myWatch(watch) {
     const std::lock_guard<std::mutex> lock(myWatch.myMutex);
     if (myWatch.myStopAsked) {
-        EndNow(); // asked to stop before the save began: it never does
+        EndByTerm(); // asked to stop before the save began: it never does
     }
     ++myWatch.mySaves;
 }
@@ -67,7 +43,7 @@ WorkerStopWatch::SaveSection::SaveSection(WorkerStopWatch& watch) : myWatch(watc
 WorkerStopWatch::SaveSection::~SaveSection() {
     const std::lock_guard<std::mutex> lock(myWatch.myMutex);
     if (--myWatch.mySaves == 0 && myWatch.myStopAsked) {
-        EndNow();
+        EndByTerm();
     }
 }
 

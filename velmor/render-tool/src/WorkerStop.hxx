@@ -37,7 +37,6 @@ public:
 
 private:
     void Watch();
-    [[noreturn]] static void EndNow();
 
     std::mutex myMutex;
     int mySaves = 0;

@@ -2,8 +2,9 @@
 // plug-in, reached the way the framework reaches converters.
 #include "CommandLine.hxx"
 #include "ExitStatus.hxx"
+#include "Messages.hxx"
+#include "ProcessSignals.hxx"
 #include "RenderCommand.hxx"
-#include "StopSignals.hxx"
 
 #include <velmor/Base_Logger.hxx>
 
@@ -35,12 +36,12 @@ int main(int argc, char** argv) {
         if (parsed.exitStatus) {
             return *parsed.exitStatus;
         }
-        status = RunRender(std::move(parsed.options), signals, stdout, stderr);
+        status = RunRender(std::move(parsed.options), signals, stdout, stderr, stdin);
         stoppedBy = signals.Received();
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "velmor-render: error: out of memory\n");
+        PrintError(stderr, "out of memory");
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "velmor-render: error: %s\n", failure.what());
+        PrintError(stderr, failure.what());
     }
     std::fflush(nullptr);
     if (stoppedBy != 0) {

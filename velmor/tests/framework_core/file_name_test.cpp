@@ -28,6 +28,12 @@ const NameRow theRows[] = {
     {"overlong slash", "\xC0\xAF", u"\xDCC0\xDCAF", "\\xC0\\xAF"},
     {"four-byte", "\xF0\x9F\x98\x80", u"\U0001F600", "\xF0\x9F\x98\x80"},
     {"invalid lead", "\xFF", u"\xDCFF", "\\xFF"},
+    {"line break", "a\nb.step", u"a\nb.step", "a\\x0Ab.step"},
+    {"terminal escape", "\x1B[31mred.step", u"\x1B[31mred.step", "\\x1B[31mred.step"},
+    {"carriage return and tab", "a\r\tb", u"a\r\tb", "a\\x0D\\x09b"},
+    {"delete", "a\x7F", u"a\x7F", "a\\x7F"},
+    {"C1 control", "a\xC2\x9Bz", u"a\u009Bz", "a\\xC2\\x9Bz"},
+    {"latin after C1", "\xC2\xA0x", u"\u00A0x", "\xC2\xA0x"},
 };
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include <velmor/ModelData_ModelReader.hxx>
 
+#include <Standard_Version.hxx>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,9 +78,10 @@ CommandRow Row(std::string name, std::vector<std::string> args, int exitStatus, 
 const std::string kError = "velmor-render: error: ";
 
 /// Models every row can use: copies of the sample (one in a subfolder, one
-/// whose name is not UTF-8), a file that is no model, models named after
-/// what the stand-in plug-in does when it renders them, and a folder named
-/// like a picture.
+/// whose name is not UTF-8, some whose names hold control characters), a
+/// file that is no model, small BREP models (named after what the stand-in
+/// plug-in does when it renders them, or plain: "one", "two"), an empty
+/// folder and a folder named like a picture.
 void LayOutModels(const ScratchFolder& folder) {
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "a.step");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "b.step");
@@ -86,11 +89,18 @@ void LayOutModels(const ScratchFolder& folder) {
     fs::create_directories(folder.Path() / "sub");
     fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "sub" / "a.step");
     folder.Write("broken.step", "not a model\n");
-    for (const char* fault : {"abort", "overflow", "hang", "blank", "warn"}) {
+    for (const char* name :
+         {"abort", "overflow", "hang", "blank", "warn", "greedy", "one", "two"}) {
         fs::copy_file(OCCT_SAMPLE_DATA "/occ/wedge_ok.brep",
-                      folder.Path() / (std::string(fault) + ".brep"));
+                      folder.Path() / (std::string(name) + ".brep"));
     }
     fs::create_directories(folder.Path() / "folder.png");
+    fs::create_directories(folder.Path() / "empty");
+    // Names that would forge a progress line, or drive the terminal.
+    fs::create_directories(folder.Path() / "forged\n[2");
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "forged\n[2/2] b.step -> b.png\n.step");
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "\x1b[2Jclear.step");
+    folder.Write("bad\x1b]0;title\x07.step", "not a model\n");
 }
 
 std::vector<CommandRow> Rows() {
@@ -153,6 +163,9 @@ std::vector<CommandRow> Rows() {
         Row("UnsupportedOutputExtension", {"a.step", "-o", "pic.tif"}, 2, "",
             kError + "cannot write \"pic.tif\": unsupported picture format " + supported + "\n")
             .Absent({"pic.tif"}),
+        Row("OutputWithoutAnExtension", {"a.step", "-o", "picture"}, 2, "",
+            kError + "cannot write \"picture\": unsupported picture format " + supported + "\n")
+            .Absent({"picture"}),
         Row("UnsupportedFormat", {"a.step", "-f", "gif"}, 2, "",
             kError + "cannot write \"a.gif\": unsupported picture format " + supported + "\n")
             .Absent({"a.gif"}),
@@ -188,12 +201,14 @@ std::vector<CommandRow> Rows() {
             kError + "cannot render \"overflow.brep\": the worker process crashed while "
                      "rendering it (Segmentation fault)\n")
             .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}}),
+        // The others are small BREP files, read in milliseconds: the limit
+        // ends the hanging model only, however busy the machine.
         Row("HangingModelIsGivenUp",
-            {"a.step", "hang.brep", "b.step", "--timeout", "1", "-W", "8", "-H", "8"}, 1,
-            "[1/3] a.step -> a.png\n[3/3] b.step -> b.png\n",
-            kError + "cannot render \"hang.brep\": not done within the time limit of 1 s "
+            {"one.brep", "hang.brep", "two.brep", "--timeout", "2", "-W", "8", "-H", "8"}, 1,
+            "[1/3] one.brep -> one.png\n[3/3] two.brep -> two.png\n",
+            kError + "cannot render \"hang.brep\": not done within the time limit of 2 s "
                      "(--timeout)\n")
-            .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"b.png", 8, 8, {0, 0, 0}}})
+            .Pictures({{"one.png", 8, 8, {0, 0, 0}}, {"two.png", 8, 8, {0, 0, 0}}})
             .Absent({"hang.png"}),
         Row("OneWorkerCarriesOnAfterACrash",
             {"abort.brep", "a.step", "overflow.brep", "b.step", "--jobs", "1", "-W", "8", "-H",
@@ -241,10 +256,26 @@ std::vector<CommandRow> Rows() {
             kError + "--output names one file, but 2 inputs were given; use --output-dir and "
                      "--format for several\n")
             .Absent({"pic.png"}),
-        Row("TwoInputsForOneOutput", {"a.step", "sub/a.step"}, 2, "",
-            kError + "inputs \"a.step\" and \"sub/a.step\" would both be written to \"a.png\"; "
-                     "render them in separate runs\n")
+        Row("SameNameInTwoFolders", {"a.step", "sub/a.step", "-W", "8", "-H", "8"}, 0,
+            "[1/2] a.step -> a.png\n[2/2] sub/a.step -> sub/a.png\n", "")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}, {"sub/a.png", 8, 8, {0, 0, 0}}}),
+        Row("ShardPastTheLast", {"a.step", "--shard", "4/4"}, 2, "",
+            kError + "--shard: expected K/N with whole numbers 0 <= K < N <= 1000000, not \"4/4\"" +
+                seeHelp),
+        Row("ShardThatIsNoFraction", {"a.step", "--shard", "half"}, 2, "",
+            kError +
+                "--shard: expected K/N with whole numbers 0 <= K < N <= 1000000, not \"half\"" +
+                seeHelp),
+        Row("ShardWithoutItsInputs", {"a.step", "b.step", "--shard", "2/3"}, 0, "", "")
+            .Absent({"a.png", "b.png"}),
+        Row("NulSeparatedWithoutAList", {"a.step", "-0"}, 2, "",
+            kError + "--null requires --inputs-from" + seeHelp),
+        Row("ListThatIsMissing", {"--inputs-from", "nolist.txt"}, 1, "",
+            kError + "cannot read \"nolist.txt\": No such file or directory\n"),
+        Row("ReportIntoAMissingFolder", {"a.step", "--report", "nowhere/report.json"}, 2, "",
+            kError + "cannot write \"nowhere/report.json\": No such file or directory\n")
             .Absent({"a.png"}),
+        Row("FolderWithoutModels", {"empty"}, 0, "", "").Absent({"empty.png"}),
         Row("BadColour", {"a.step", "-b", "#12345"}, 2, "",
             kError +
                 "--background: not a colour: \"#12345\" (use #RRGGBB, #RRGGBBAA or "
@@ -267,8 +298,44 @@ std::vector<CommandRow> Rows() {
                 "--jobs: expected a whole number of worker processes from 1 to 1024, not \"0\"" +
                 seeHelp),
         Row("TimeoutThatIsNotANumber", {"a.step", "--timeout", "soon"}, 2, "",
-            kError + "--timeout: expected a number of seconds (0 for no limit), not \"soon\"" +
+            kError +
+                "--timeout: expected a number of seconds from 0 (no limit) to 2147483647, not "
+                "\"soon\"" +
                 seeHelp),
+        Row("TimeoutAtTheMaximum", {"a.step", "--timeout", "2147483647", "-W", "8", "-H", "8"}, 0,
+            "[1/1] a.step -> a.png\n", "")
+            .Pictures({{"a.png", 8, 8, {0, 0, 0}}}),
+        Row("TimeoutPastTheMaximum", {"a.step", "--timeout", "2147483647.5"}, 2, "",
+            kError +
+                "--timeout: expected a number of seconds from 0 (no limit) to 2147483647, not "
+                "\"2147483647.5\"" +
+                seeHelp),
+        Row("ModelThatNeedsMoreMemory",
+            {"one.brep", "greedy.brep", "two.brep", "--memory-limit", "512", "-W", "8", "-H", "8"},
+            1, "[1/3] one.brep -> one.png\n[3/3] two.brep -> two.png\n",
+            kError + "cannot render \"greedy.brep\": needs more than 512 MB (--memory-limit)\n")
+            .Pictures({{"one.png", 8, 8, {0, 0, 0}}, {"two.png", 8, 8, {0, 0, 0}}})
+            .Absent({"greedy.png"}),
+        Row("GreedyModelWithoutALimit",
+            {"greedy.brep", "--memory-limit", "0", "-W", "8", "-H", "8"}, 0,
+            "[1/1] greedy.brep -> greedy.png\n", "")
+            .Pictures({{"greedy.png", 8, 8, {0, 0, 0}}}),
+        Row("MemoryLimitThatIsNotANumber", {"a.step", "--memory-limit", "lots"}, 2, "",
+            kError +
+                "--memory-limit: expected a number of megabytes from 0 (no limit) to 4294967295, "
+                "not \"lots\"" +
+                seeHelp),
+        Row("EmptyOutputName", {"a.step", "-o", ""}, 2, "",
+            kError + "--output: expected a file name, not \"\"" + seeHelp)
+            .Absent({"a.png"}),
+        Row("NameWithLineBreaks", {"forged\n[2/2] b.step -> b.png\n.step", "-W", "8", "-H", "8"}, 0,
+            "[1/1] forged\\x0A[2/2] b.step -> b.png\\x0A.step -> 2] b.step -> b.png\\x0A.png\n", "")
+            .Pictures({{"2] b.step -> b.png\n.png", 8, 8, {0, 0, 0}}}),
+        Row("NameWithATerminalEscape", {"\x1b[2Jclear.step", "-W", "8", "-H", "8"}, 0,
+            "[1/1] \\x1B[2Jclear.step -> \\x1B[2Jclear.png\n", "")
+            .Pictures({{"\x1b[2Jclear.png", 8, 8, {0, 0, 0}}}),
+        Row("ErrorAboutANameWithEscapes", {"bad\x1b]0;title\x07.step"}, 1, "",
+            kError + "cannot read \"bad\\x1B]0;title\\x07.step\": malformed STEP file\n"),
         Row("UnknownOption", {"a.step", "--colour", "red"}, 2, "",
             kError + "The following argument was not expected: --colour" + seeHelp),
         Row("OutputAndFolderTogether", {"a.step", "-o", "x.png", "-d", "out"}, 2, "",
@@ -289,6 +356,23 @@ std::vector<CommandRow> Rows() {
             kError + "\"" + fake +
                 "\" is not an image writer plug-in: it does not take image writer parameters\n")
             .OwnPlugin({"FAKE_IMAGE_PLUGIN_FACTORY=other-parameters"}),
+        Row("VersionOfTheLinkedPlugin", {"--version"}, 0,
+            "velmor-render " VELMOR_PROJECT_VERSION "\nimage writer plug-in " VELMOR_PROJECT_VERSION
+            " (" +
+                fs::canonical(VELMOR_IMAGE_LIBRARY).string() + ")\nOpen CASCADE " +
+                OCC_VERSION_COMPLETE + "\n",
+            "")
+            .OwnPlugin(),
+        Row("VersionOfAPluginWhoseFileHasNone", {"--version"}, 0,
+            "velmor-render " VELMOR_PROJECT_VERSION "\nimage writer plug-in (version unknown) (" +
+                fs::canonical(fake).string() + ")\nOpen CASCADE " + OCC_VERSION_COMPLETE + "\n",
+            ""),
+        Row("VersionWithAPluginThatIsMissing",
+            {"--version", "--plugin", "nowhere/libVelmorImage.so"}, 3, "",
+            kError + "cannot load the image writer plug-in \"nowhere/libVelmorImage.so\": "
+                     "nowhere/libVelmorImage.so: cannot open shared object file: No such file "
+                     "or directory\n")
+            .OwnPlugin(),
         Row("LibraryThatIsNoPlugin", {"a.step", "--plugin", notAPlugin}, 3, "",
             kError + "\"" + notAPlugin +
                 "\" is not an image writer plug-in: it does not export CreateConverterFactory\n")

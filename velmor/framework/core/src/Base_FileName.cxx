@@ -121,11 +121,30 @@ std::string Base_FileName::ToOcctPath(const Base_UTF16String& name) {
 #endif
 
 std::string Base_FileName::ToDisplayText(const Base_UTF16String& name) {
-    return EncodeWith(name, [](std::string& out, unsigned char byte) {
+    const auto escape = [](std::string& out, unsigned char byte) {
         char text[5];
         std::snprintf(text, sizeof text, "\\x%02X", byte);
         out += text;
-    });
+    };
+    const std::string text = EncodeWith(name, escape);
+    // Control characters (C0, DEL, and C1 as UTF-8 writes them) shown as
+    // their bytes: a name never moves the cursor, starts a line of its own
+    // or sends the terminal a command.
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F) {
+            escape(shown, byte);
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            escape(shown, byte);
+            escape(shown, next);
+            ++i;
+        } else {
+            shown.push_back(static_cast<char>(byte));
+        }
+    }
+    return shown;
 }
 
 } // namespace velmor

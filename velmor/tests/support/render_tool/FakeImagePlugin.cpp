@@ -13,6 +13,9 @@
 // - "blank": the renderer makes no picture and logs why, as the real plug-in
 //   does, naming the model by its name;
 // - "warn": the renderer logs a warning and draws the picture;
+// - "greedy": the renderer takes memory, 32 MB at a time and every byte
+//   written, up to 1 GB (more than the memory limit a test sets), then
+//   gives it back and draws the picture;
 // - "slowsave": the save writes a hidden temporary file beside the target,
 //   writes its process id to "slowsave.saving" and waits a second before it
 //   renames the temporary file over the target.
@@ -38,11 +41,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -74,6 +80,14 @@ void ActOnFault(const std::string& name) {
     }
     if (name == "overflow") {
         Overflow(0);
+    }
+    if (name == "greedy") {
+        constexpr std::size_t chunk = std::size_t{32} << 20;
+        std::vector<std::unique_ptr<char[]>> held;
+        for (int i = 0; i < 32; ++i) {
+            held.emplace_back(new char[chunk]);
+            std::memset(held.back().get(), 1, chunk);
+        }
     }
     if (name == "hang") {
         WritePid("hang.started");

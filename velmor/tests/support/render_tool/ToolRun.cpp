@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,16 +33,10 @@ std::string ReadAll(const fs::path& path) {
 }
 } // namespace
 
-ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>& args,
-                         const std::vector<std::string>& environment, bool ownGroup)
-    : myOutPath(folder / ".tool-out"), myErrPath(folder / ".tool-err") {
-    std::vector<std::string> argStrings = {VELMOR_RENDER_TOOL};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+namespace {
+/// The environment of a tool run: the test's, with given entries replacing
+/// inherited ones of the same name.
+std::vector<std::string> ToolEnvironment(const std::vector<std::string>& environment) {
     std::vector<std::string> given = environment;
 #if defined(__SANITIZE_ADDRESS__)
     // The launcher picks OCCT's pool allocator, whose blocks LeakSanitizer
@@ -54,7 +49,6 @@ ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>&
         given.push_back("MMGT_OPT=0");
     }
 #endif
-    // The given entries replace inherited ones of the same name.
     std::vector<std::string> envStrings;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string inherited = *entry;
@@ -68,11 +62,34 @@ ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>&
         }
     }
     envStrings.insert(envStrings.end(), given.begin(), given.end());
-    std::vector<char*> envp;
-    for (std::string& entry : envStrings) {
-        envp.push_back(entry.data());
+    return envStrings;
+}
+
+/// argv-style pointers into strings, ending in null.
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) {
+        pointers.push_back(text.data());
     }
-    envp.push_back(nullptr);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::vector<std::string> ToolArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {VELMOR_RENDER_TOOL};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+} // namespace
+
+ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment, bool ownGroup,
+                         const fs::path& input)
+    : myOutPath(folder / ".tool-out"), myErrPath(folder / ".tool-err") {
+    std::vector<std::string> argStrings = ToolArguments(args);
+    std::vector<char*> argv = Pointers(argStrings);
+    std::vector<std::string> envStrings = ToolEnvironment(environment);
+    std::vector<char*> envp = Pointers(envStrings);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -80,6 +97,9 @@ ToolProcess::ToolProcess(const fs::path& folder, const std::vector<std::string>&
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, myErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    if (!input.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    }
     // The tool runs in folder so relative outputs land there.
     const fs::path before = fs::current_path();
     fs::current_path(folder);
@@ -126,6 +146,65 @@ ToolResult ToolProcess::Wait() {
 ToolResult RunTool(const fs::path& folder, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment) {
     return ToolProcess(folder, args, environment).Wait();
+}
+
+ToolResult RunToolWithInput(const fs::path& folder, const std::vector<std::string>& args,
+                            const fs::path& input) {
+    return ToolProcess(folder, args, {}, false, input).Wait();
+}
+
+ToolResult RunToolOnTerminal(const fs::path& folder, const std::vector<std::string>& args) {
+    ToolResult result;
+    int master = -1;
+    int terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "cannot open a pseudo-terminal";
+        return result;
+    }
+    std::vector<std::string> argStrings = ToolArguments(args);
+    std::vector<char*> argv = Pointers(argStrings);
+    std::vector<std::string> envStrings = ToolEnvironment({});
+    std::vector<char*> envp = Pointers(envStrings);
+    const fs::path errPath = folder / ".tool-err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, terminal, 1);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    fs::current_path(before);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(terminal);
+    if (spawned != 0) {
+        ::close(master);
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return result;
+    }
+    // Until the last holder of the terminal closes it (reads then fail).
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        result.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(master);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.err = ReadAll(errPath);
+    fs::remove(errPath);
+    return result;
 }
 
 bool WaitForFile(const fs::path& path, std::chrono::milliseconds timeout) {

@@ -23,8 +23,10 @@ public:
     /// "NAME=value" and replace inherited ones of the same name.
     /// With ownGroup the tool leads a process group of its own, so a signal
     /// can reach it and its children the way a terminal sends one.
+    /// With input, the tool's standard input is that file.
     ToolProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                const std::vector<std::string>& environment = {}, bool ownGroup = false);
+                const std::vector<std::string>& environment = {}, bool ownGroup = false,
+                const std::filesystem::path& input = {});
     ~ToolProcess();
     ToolProcess(const ToolProcess&) = delete;
     ToolProcess& operator=(const ToolProcess&) = delete;
@@ -42,6 +44,17 @@ private:
 /// Runs the tool with args in folder and waits for it.
 ToolResult RunTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment = {});
+
+/// Runs the tool with its standard input read from the file input.
+ToolResult RunToolWithInput(const std::filesystem::path& folder,
+                            const std::vector<std::string>& args,
+                            const std::filesystem::path& input);
+
+/// Runs the tool with its standard output on a terminal (a pseudo-terminal
+/// of the test's); out holds what the terminal received, bytes as sent
+/// (the terminal turns each line break into "\r\n").
+ToolResult RunToolOnTerminal(const std::filesystem::path& folder,
+                             const std::vector<std::string>& args);
 
 /// Waits until path exists (a marker a process writes); false after timeout.
 bool WaitForFile(const std::filesystem::path& path,

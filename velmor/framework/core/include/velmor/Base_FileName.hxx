@@ -23,7 +23,9 @@ public:
     /// For OCCT's file functions, which take char*: the name's bytes on
     /// POSIX, UTF-8 on Windows (where OCCT widens it again).
     static std::string ToOcctPath(const Base_UTF16String& name);
-    /// For messages: UTF-8, each byte that is not UTF-8 shown as \xHH.
+    /// For messages: UTF-8, each byte that is not UTF-8 shown as \xHH, and
+    /// so is each byte of a control character (line breaks, escapes, the
+    /// C1 controls), so a name shown is one line that cannot drive a terminal.
     static std::string ToDisplayText(const Base_UTF16String& name);
 };
 

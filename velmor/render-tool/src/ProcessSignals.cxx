@@ -1,4 +1,6 @@
-#include "StopSignals.hxx"
+#include "ProcessSignals.hxx"
+
+#include <OSD.hxx>
 
 #include <cerrno>
 #include <cstdlib>
@@ -34,6 +36,29 @@ void CloseQuietly(int& fd) {
         fd = -1;
     }
 }
+
+sigset_t StopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : theStopSignals) {
+        sigaddset(&set, sig);
+    }
+    return set;
+}
+
+sigset_t TermOnly() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+void SetDisposition(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+}
 } // namespace
 
 StopSignals::StopSignals() {
@@ -62,6 +87,12 @@ int StopSignals::Fd() const {
     return thePipe[0];
 }
 
+void StopSignals::Drain() const {
+    char drained[64];
+    while (::read(thePipe[0], drained, sizeof drained) > 0) {
+    }
+}
+
 int StopSignals::Received() const {
     return theReceived;
 }
@@ -71,27 +102,50 @@ void StopSignals::ForgetInChild() {
     CloseQuietly(thePipe[1]);
 }
 
-sigset_t StopSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int sig : theStopSignals) {
-        sigaddset(&set, sig);
-    }
-    return set;
+StopSignalsBlocked::StopSignalsBlocked() {
+    const sigset_t stop = StopSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &stop, &myPrevious);
+}
+
+StopSignalsBlocked::~StopSignalsBlocked() {
+    ::pthread_sigmask(SIG_SETMASK, &myPrevious, nullptr);
 }
 
 void SetWorkerSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction standard = ignore;
-    standard.sa_handler = SIG_DFL;
-    ::sigaction(SIGINT, &ignore, nullptr);
-    ::sigaction(SIGHUP, &ignore, nullptr);
-    ::sigaction(SIGQUIT, &ignore, nullptr);
-    ::sigaction(SIGTERM, &standard, nullptr);
-    ::sigaction(SIGPIPE, &standard, nullptr);
+    const StopSignalsBlocked blocked;
+    // OCCT's handlers catch the stop signals too: ours replace them before
+    // any can arrive.
+    OSD::SetSignal(false);
+    SetDisposition(SIGINT, SIG_IGN);
+    SetDisposition(SIGHUP, SIG_IGN);
+    SetDisposition(SIGQUIT, SIG_IGN);
+    SetDisposition(SIGTERM, SIG_DFL);
+    SetDisposition(SIGPIPE, SIG_DFL);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+void BlockTerm() {
+    const sigset_t term = TermOnly();
+    ::pthread_sigmask(SIG_BLOCK, &term, nullptr);
+}
+
+void WaitForTerm() {
+    const sigset_t term = TermOnly();
+    int sig = 0;
+    while (::sigwait(&term, &sig) != 0) {
+    }
+}
+
+void WakeTermWaiter(pthread_t thread) {
+    ::pthread_kill(thread, SIGTERM);
+}
+
+void EndByTerm() {
+    SetDisposition(SIGTERM, SIG_DFL);
+    const sigset_t term = TermOnly();
+    ::pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+    ::raise(SIGTERM);
+    std::_Exit(128 + SIGTERM);
 }
 
 void EndBySignal(int sig) {
@@ -100,7 +154,7 @@ void EndBySignal(int sig) {
         // stopped cleanly.
         std::_Exit(128 + sig);
     }
-    std::signal(sig, SIG_DFL);
+    SetDisposition(sig, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, sig);
