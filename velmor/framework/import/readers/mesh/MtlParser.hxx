@@ -7,6 +7,7 @@
 
 #include <velmor/ModelData_TextureTransform.hxx>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
