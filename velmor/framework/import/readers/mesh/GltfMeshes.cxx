@@ -340,8 +340,8 @@ std::optional<std::string> GltfMeshes::ReadPrimitive(const Json& primitive, cons
     }
     for (std::size_t k = 0; k < indices.size(); ++k) {
         if (indices[k] >= vertexCount) {
-            return MalformedGltf(what + "'s index " + std::to_string(indices[k]) + " (the " +
-                                 std::to_string(k + 1) + ". of " + std::to_string(indices.size()) +
+            return MalformedGltf(what + ": index " + std::to_string(indices[k]) + " (at position " +
+                                 std::to_string(k + 1) + " of " + std::to_string(indices.size()) +
                                  ") is past its " + std::to_string(vertexCount) + " vertices");
         }
     }
