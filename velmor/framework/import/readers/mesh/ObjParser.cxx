@@ -27,28 +27,28 @@ bool ParseIndex(std::string_view word, std::uint64_t count, std::uint32_t& index
         digits.remove_prefix(1);
     }
     if (digits.empty()) {
-        problem = "an index that is not a number";
+        problem = "an index is not a number";
         return false;
     }
     std::uint64_t value = 0;
     for (const char c : digits) {
         if (c < '0' || c > '9') {
-            problem = "an index that is not a number (\"" + std::string(word) + "\")";
+            problem = "index \"" + std::string(word) + "\" is not a number";
             return false;
         }
         value = value * 10 + std::uint64_t(c - '0');
         if (value > std::numeric_limits<std::uint32_t>::max()) {
-            problem = "index " + std::string(word) + ", which does not fit 32 bits";
+            problem = "index " + std::string(word) + " does not fit 32 bits";
             return false;
         }
     }
     if (value == 0) {
-        problem = "index 0 (indices start at 1)";
+        problem = "index 0 names nothing (indices start at 1)";
         return false;
     }
     if (negative) {
         if (value > count) {
-            problem = "index " + std::string(word) + ", before the first of the " +
+            problem = "index " + std::string(word) + " reaches before the first of the " +
                       std::to_string(count) + " given so far";
             return false;
         }
@@ -209,8 +209,8 @@ private:
             std::string problem;
             if (!ParseCorner(myWords[w], corner, problem)) {
                 myFile.corners.resize(element.first);
-                myWarnings.Add(number, "a " + std::string(NameOf(kind)) + " with " + problem +
-                                           " is left out");
+                myWarnings.Add(number,
+                               "a " + std::string(NameOf(kind)) + " is left out: " + problem);
                 return;
             }
             myFile.corners.push_back(corner);

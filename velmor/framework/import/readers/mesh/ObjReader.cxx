@@ -55,6 +55,7 @@ public:
                 myWarnings.push_back("line " + std::to_string(line) + ": material library " +
                                      Quoted(name) + " cannot be read (" + *problem +
                                      "); its materials are drawn in the default colour");
+                myLibraryMissing = true;
                 continue;
             }
             LineWarnings warnings(Quoted(name));
@@ -72,6 +73,10 @@ public:
         MeshMaterial look;
         const auto found = myMaterials.find(name);
         if (found == myMaterials.end()) {
+            // A library that could not be read has been warned about.
+            if (myLibraryMissing) {
+                return look;
+            }
             myWarnings.push_back("material " + Quoted(name) +
                                  " is defined in no material library that was read; it is "
                                  "drawn in the default colour");
@@ -137,6 +142,7 @@ private:
     std::vector<std::string>& myWarnings;
     std::map<std::string, MtlMaterial> myMaterials;
     std::map<std::string, ModelData_Texture> myImages;
+    bool myLibraryMissing = false;
 };
 
 struct CornerKey {
@@ -193,10 +199,10 @@ public:
             myTriangles.clear();
             if (!TriangulatePolygon(myCornerPoints, myTriangles)) {
                 myWarnings.Add(element.line,
-                               "a concave face of " + std::to_string(element.count) +
-                                   " corners is left out (concave faces are cut into triangles "
-                                   "up to " +
-                                   std::to_string(theMaxConcaveCorners) + " corners)");
+                               "a face of " + std::to_string(element.count) +
+                                   " corners is left out: it is concave, and concave faces are "
+                                   "cut into triangles up to " +
+                                   std::to_string(theMaxConcaveCorners) + " corners");
                 return;
             }
             for (const auto& triangle : myTriangles) {
@@ -235,11 +241,10 @@ private:
     /// does not exist; silently false for a vertex already warned about.
     bool Check(const ObjCorner& corner, const ObjElement& element) {
         auto beyond = [&](const char* what, std::uint32_t index, std::size_t count) {
-            myWarnings.Add(element.line, std::string("an element refers to ") + what + " " +
+            myWarnings.Add(element.line, std::string("a ") + NameOf(element.kind) +
+                                             " is left out: it refers to " + what + " " +
                                              std::to_string(index) + ", beyond the " +
-                                             std::to_string(count) +
-                                             " in the file; it is left "
-                                             "out");
+                                             std::to_string(count) + " in the file");
             return false;
         };
         if (corner.vertex > myFile.positions.size()) {
@@ -301,6 +306,12 @@ private:
             }
         }
         return it->second;
+    }
+
+    static const char* NameOf(ObjElement::Kind kind) {
+        return kind == ObjElement::Kind::Face   ? "face"
+               : kind == ObjElement::Kind::Line ? "line"
+                                                : "point";
     }
 
     const ObjFile& myFile;
