@@ -104,7 +104,7 @@ ImportResult ReadParsed(const Json& root, const GltfParts& parts, const ImportFi
         }
     }
 
-    ImportResult result = MeshModelBuilder(scene, reachable).Build();
+    ImportResult result = MeshModelBuilder(scene).Build();
     result.warnings.insert(result.warnings.begin(), warnings.begin(), warnings.end());
     return result;
 }

@@ -27,8 +27,7 @@ Base_UTF16String Name(const std::string& text) {
 }
 } // namespace
 
-MeshModelBuilder::MeshModelBuilder(const MeshScene& scene, const std::vector<bool>& reachable)
-    : myScene(scene), myReachable(reachable) {}
+MeshModelBuilder::MeshModelBuilder(const MeshScene& scene) : myScene(scene) {}
 
 ImportResult MeshModelBuilder::Build() {
     ImportResult result;

@@ -25,9 +25,9 @@ constexpr std::uint64_t theMaxBakedElements = std::uint64_t(1) << 24;
 
 class MeshModelBuilder {
 public:
-    /// scene's nodes must have passed CheckNodeGraph (reachable is its
-    /// result): building recurses along them.
-    MeshModelBuilder(const MeshScene& scene, const std::vector<bool>& reachable);
+    /// scene's nodes must have passed CheckNodeGraph: building recurses
+    /// along them.
+    explicit MeshModelBuilder(const MeshScene& scene);
 
     /// One instance per root of the scene; the reason (and no roots) when
     /// nothing in it can be drawn: no geometry, faces without area, parts
@@ -50,7 +50,6 @@ private:
     void Tally(const MeshSet& set, const std::vector<ModelData_Point>& points);
 
     const MeshScene& myScene;
-    const std::vector<bool>& myReachable;
     std::map<std::pair<std::size_t, Affine>, ModelData_SceneGraphElement> myContents;
     std::map<std::pair<std::size_t, Affine>, ModelData_SceneGraphElement> myParts;
     std::uint64_t myBakedElements = 0;

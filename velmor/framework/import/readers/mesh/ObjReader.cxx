@@ -384,7 +384,7 @@ ImportResult ReadObj(const ImportFile& file, const ModelData_ReadOptions& option
     if (std::optional<std::string> problem = CheckNodeGraph(scene, "OBJ", reachable)) {
         return ImportResult::Failure(*problem);
     }
-    ImportResult result = MeshModelBuilder(scene, reachable).Build();
+    ImportResult result = MeshModelBuilder(scene).Build();
     std::vector<std::string> all = lineWarnings.Take();
     all.insert(all.end(), warnings.begin(), warnings.end());
     result.warnings.insert(result.warnings.begin(), all.begin(), all.end());
