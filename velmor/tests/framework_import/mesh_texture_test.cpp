@@ -357,3 +357,16 @@ TEST(TextureSharing, OneImageIsDecodedOnceForEveryMaterialUsingIt) {
 }
 
 } // namespace
+
+TEST(DemoModel, TheDieShowsTheRedPipOfItsFront) {
+    const ReadOutcome outcome = ReadModelFile(fs::path(VELMOR_IMPORT_TEST_DATA) / "die.glb");
+    ASSERT_TRUE(outcome.read) << outcome.reason;
+    EXPECT_EQ(outcome.warnings, std::vector<std::string>());
+    ASSERT_EQ(TallyOf(outcome.model).texturedSets, 1u);
+    const ModelData_PixMap picture = FrontPicture(outcome);
+    ASSERT_FALSE(picture.IsNull());
+    const PictureOnFailure keep(picture);
+    const auto px = PixelAt(picture, picture.Width() / 2, picture.Height() / 2);
+    EXPECT_GT(px[0], 2 * px[1]);
+    EXPECT_GT(px[0], 2 * px[2]);
+}
