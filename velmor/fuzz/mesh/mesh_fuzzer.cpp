@@ -341,7 +341,12 @@ fs::path WriteChangedGltf(FuzzedDataProvider& in, const fs::path& folder) {
     GltfSeed seed = SquareSeed();
     const int storage = in.ConsumeIntegralInRange(0, 2);
     for (int changes = in.ConsumeIntegralInRange(1, 6); changes > 0; --changes) {
-        ChangeGltf(seed, in);
+        // A change that no longer fits (children made a number, then added
+        // to) is left out.
+        try {
+            ChangeGltf(seed, in);
+        } catch (const Json::exception&) {
+        }
     }
     if (!seed.json.contains("buffers")) {
         if (storage == 0) {
@@ -366,7 +371,8 @@ fs::path WriteChangedGltf(FuzzedDataProvider& in, const fs::path& folder) {
         }
     }
     writeFile(folder / "buffer.bin", seed.binary.data(), seed.binary.size());
-    const std::string text = seed.json.dump();
+    // Random strings need not be UTF-8: such bytes are written as U+FFFD.
+    const std::string text = seed.json.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (storage == 0) {
         const std::vector<unsigned char> glb = GlbOf(text, seed.binary);
         writeFile(folder / "model.glb", glb.data(), glb.size());
