@@ -145,16 +145,31 @@ const RuleRow theRows[] = {
     {"IgesTextForANumberIsSkipped", ".igs", [] { return IgesWithColour("'x',40.,60."); },
      "colour definition D99 \"BLUE\" of the file is not a number and is skipped", std::nullopt},
     {"ObjNotANumberIsSkipped", ".obj", [] { return ObjWithDiffuse("nan 0 1"); },
-     "the colour of a face of part \"colour.obj\" is not a number and is skipped", std::nullopt},
+     "the colour of material \"paint\" is not a number and is skipped", std::nullopt},
+    {"ObjOutsideTheRangeIsClamped", ".obj", [] { return ObjWithDiffuse("7 0.45 255"); },
+     "the colour of material \"paint\" (7, 0.45, 255) lies outside 0..1 and is clamped to (1, "
+     "0.45, 1)",
+     ModelData_Color(1, 0.45f, 1)},
 };
+
+/// The model's one part, wherever it is placed (a mesh file's part sits in
+/// an assembly that turns it upright).
+ModelData_Part OnlyPart(const ModelData_Model& model) {
+    struct Finder : ModelData_Model::ElementVisitor {
+        ModelData_Part part;
+        int parts = 0;
+        void operator()(const ModelData_Part& found) override {
+            part = parts++ == 0 ? found : ModelData_Part();
+        }
+    } finder;
+    model.Accept(finder);
+    return finder.part;
+}
 
 /// The colour the model gives its one part: the part's, else its first
 /// body's, else its first triangle set's.
 std::optional<ModelData_Color> ColourOfThePart(const ModelData_Model& model) {
-    if (model.NumberOfRoots() != 1) {
-        return std::nullopt;
-    }
-    const ModelData_Part part = ModelData_Part::Cast(model.Roots().front());
+    const ModelData_Part part = OnlyPart(model);
     if (part.IsNull()) {
         return std::nullopt;
     }

@@ -27,8 +27,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Red, green (top), blue, yellow in 8 x 8 blocks: a quarter's middle seen
+/// in a small picture lies well inside its block, away from the filtering
+/// across blocks that a 2 x 2 image would show there.
+ModelData_PixMap FourColourPixMap() {
+    return testsupport::MakeRgbaPixMap(16, 16, [](std::uint32_t x, std::uint32_t y) {
+        static const testsupport::Rgba8 colours[2][2] = {{{255, 0, 0, 255}, {0, 255, 0, 255}},
+                                                         {{0, 0, 255, 255}, {255, 255, 0, 255}}};
+        return colours[y / 8][x / 8];
+    });
+}
+
 std::vector<unsigned char> FourColourPng() {
-    return testsupport::EncodePng(testsupport::MakeFourColourPixMap());
+    return testsupport::EncodePng(FourColourPixMap());
 }
 
 /// The one triangle set of a model of one part.
@@ -146,7 +157,7 @@ const TextureRow theFourColourRows[] = {
      [](const TestFolder& folder) {
          TexturedSquare(
              [](GltfFile& file, const TestFolder& f) {
-                 f.Write("four.jpg", testsupport::EncodeJpeg(testsupport::MakeFourColourPixMap()));
+                 f.Write("four.jpg", testsupport::EncodeJpeg(FourColourPixMap()));
                  return file.AddTextureUri("four.jpg");
              },
              folder)
@@ -291,7 +302,7 @@ TEST(TextureSampling, SamplerTransformAndAlphaModeReachTheTexture) {
     ASSERT_NE(set, nullptr);
     const ModelData_Texture& t = set->Texture();
     ASSERT_FALSE(t.IsNull());
-    EXPECT_EQ(t.Width(), 2u);
+    EXPECT_EQ(t.Width(), 16u);
     EXPECT_EQ(t.WrapU(), ModelData_TWM_ClampToEdge);
     EXPECT_EQ(t.WrapV(), ModelData_TWM_MirroredRepeat);
     EXPECT_EQ(t.AlphaMode(), ModelData_TAM_Mask);
