@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -216,12 +215,16 @@ std::string AssemblyWithViewOfThePart(const std::vector<double>& xs) {
     testing::internal::GetCapturedStdout();
     std::string text = TextOf(written.string());
     fs::remove(written);
-    // The block's B-rep shape representation names its context last.
-    std::smatch found;
-    EXPECT_TRUE(std::regex_search(
-        text, found, std::regex(R"(ADVANCED_BREP_SHAPE_REPRESENTATION\([^;]*,(#\d+)\);)")))
-        << "no B-rep shape representation in the written file";
-    const std::string context = found.size() > 1 ? found[1].str() : "#1";
+    // The block's B-rep shape representation names its context last (found
+    // without <regex>, whose std::function GCC's sanitizer build warns about).
+    std::string context = "#1";
+    const std::size_t brep = text.find("ADVANCED_BREP_SHAPE_REPRESENTATION(");
+    const std::size_t close = brep == std::string::npos ? brep : text.find(");", brep);
+    EXPECT_NE(close, std::string::npos) << "no B-rep shape representation in the written file";
+    if (close != std::string::npos) {
+        const std::size_t hash = text.rfind(",#", close);
+        context = text.substr(hash + 1, close - hash - 1);
+    }
     const std::string view = "#9000 = DRAUGHTING_MODEL('Front view',(#9001,#9020)," + context +
                              ");\n"
                              "#9001 = CAMERA_MODEL_D3('Front view',#9002,#9006);\n"
