@@ -1,5 +1,7 @@
 #include <Image_BackgroundColor.hxx>
 
+#include <velmor/ModelData_ColorRule.hxx>
+
 #include <cmath>
 #include <cstdio>
 
@@ -7,11 +9,6 @@ namespace velmor {
 namespace internal {
 
 namespace {
-
-bool IsComponent(float value) {
-    // False for NaN too.
-    return value >= 0.0f && value <= 1.0f;
-}
 
 std::string ComponentText(float value) {
     // A NaN's sign bit means nothing (C#'s float.NaN has it set).
@@ -26,14 +23,14 @@ std::string ComponentText(float value) {
 } // namespace
 
 std::string Image_BackgroundColorProblem(const ModelData_Color& color) {
-    bool valid = true;
+    // The framework's rule for a caller's colour decides; the sentence is ours.
+    std::string why;
+    if (ModelData_ColorRule::FromCaller(color.R(), color.G(), color.B(), color.A(), why)) {
+        return std::string();
+    }
     std::string components;
     for (int i = 0; i < 4; ++i) {
-        valid = valid && IsComponent(color.Value(i));
         components += (i ? ", " : "") + ComponentText(color.Value(i));
-    }
-    if (valid) {
-        return std::string();
     }
     return "the background colour (" + components +
            ") is not a colour: each component must be a number from 0 to 1";

@@ -20,6 +20,32 @@ namespace {
 // The framework's finest antialiasing (four samples per pixel).
 constexpr int theAntialiasingMode = ModelPrs_AM_High;
 
+/// Whether node or a node below it draws geometry of its own.
+bool HasGeometryBelow(const ModelPrs_SceneNode& node) {
+    if (node.HasGeometry()) {
+        return true;
+    }
+    for (const ModelPrs_SceneNode& child : node.ChildNodes()) {
+        if (HasGeometryBelow(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Why a scene drew nothing, in the words of what it holds.
+std::string NothingDrawnReason(const ModelPrs_SceneNode& root) {
+    std::string why;
+    if (root.NumberOfChildNodes() == 0) {
+        why = "the model is empty";
+    } else if (!HasGeometryBelow(root)) {
+        why = "no part has a representation to draw";
+    } else {
+        why = "its geometry has no visible triangle, line or point";
+    }
+    return "nothing to draw (" + why + ")";
+}
+
 } // namespace
 
 ModelPrs_SceneNode Image_BuildScene(const Image_RenderRequest& request,
@@ -63,10 +89,17 @@ Image_RenderResult Image_RenderScene(const Image_RenderRequest& request,
     viewPort.FitAll();
 
     Image_RenderResult result;
-    result.picture = viewPort.GrabToPixMap();
-    if (result.picture.IsNull()) {
+    const ModelData_PixMap grabbed = viewPort.GrabToPixMap();
+    if (grabbed.IsNull()) {
         result.reason = viewPort.Impl()->LastError();
+        return result;
     }
+    if (viewPort.Impl()->LastFrameStatistics().IsEmpty()) {
+        result.reason = NothingDrawnReason(root);
+        return result;
+    }
+    result.picture = grabbed;
+    result.drawn = viewPort.Impl()->LastFrameStatistics();
     return result;
 }
 

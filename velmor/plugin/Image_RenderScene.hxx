@@ -7,6 +7,7 @@
 
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_PixMap.hxx>
+#include <velmor/ModelPrs_FrameStatistics.hxx>
 #include <velmor/ModelPrs_SceneNode.hxx>
 
 #include <string>
@@ -20,16 +21,22 @@ namespace internal {
 ModelPrs_SceneNode Image_BuildScene(const Image_RenderRequest& request,
                                     const ModelData_Model& model);
 
-/// A picture, or why there is none.
+/// A picture of something, or why there is none.
 struct Image_RenderResult {
-    /// Null when the viewport gave no picture.
+    /// Null when the viewport gave no picture, or one of nothing but the
+    /// background.
     ModelData_PixMap picture;
-    /// Why picture is null (the viewport's reason; may be empty).
+    /// What the picture shows (all zero when it is null).
+    ModelPrs_FrameStatistics drawn;
+    /// Why picture is null (may be empty when the viewport gave no reason).
     std::string reason;
 };
 
 /// Draws root offscreen with the request's size, background, projection
-/// and camera, antialiased, framed by FitAll.
+/// and camera, antialiased, framed by FitAll. A grab that drew nothing (no
+/// visible triangle, line or point) gives no picture and the reason
+/// "nothing to draw (...)": a picture of the background alone is not a
+/// picture of the model.
 Image_RenderResult Image_RenderScene(const Image_RenderRequest& request,
                                      const ModelPrs_SceneNode& root);
 

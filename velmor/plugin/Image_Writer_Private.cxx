@@ -59,6 +59,8 @@ bool Image_Writer_Private::Transfer(const ModelData_Model& model,
     if (!rendered.picture.IsSame(pixMap)) {
         pixMap = rendered.picture;
     }
+    myLastFrame = rendered.drawn;
+    myShowsSavedView = !pixMap.IsNull() && request.savedView.HasElements();
     if (pixMap.IsNull()) {
         Image_LogCannotRender(model.Name(),
                               rendered.reason.empty() ? "no picture was produced" : rendered.reason,

@@ -7,6 +7,7 @@
 
 #include <velmor/Base_Writer_Private.hxx>
 #include <velmor/ModelData_PixMap.hxx>
+#include <velmor/ModelPrs_FrameStatistics.hxx>
 
 #include <cstdint>
 
@@ -25,7 +26,8 @@ public:
     using Base_Writer_Private::WriteFile;
 
     /// Renders the whole model (the filter is not applied). False when the
-    /// viewport gave no picture; the picture is then null and the reason
+    /// viewport gave no picture, or one that shows nothing of the model
+    /// (`nothing to draw (...)`); the picture is then null and the reason
     /// logged (`cannot render "<model name>": <reason>`).
     bool Transfer(const ModelData_Model& model,
                   const ModelData_SceneGraphElementFilter& filter) override;
@@ -47,8 +49,20 @@ public:
     /// that grabbed nothing).
     ModelData_PixMap pixMap;
 
+    /// What pixMap shows: triangles, line segments and points drawn (all
+    /// zero while it is null). Inline, so a program that links the plug-in
+    /// (the render tool's report) reads it without a further export.
+    const ModelPrs_FrameStatistics& LastFrameStatistics() const { return myLastFrame; }
+    /// Whether pixMap shows the PMI of a saved view: false with PMI off, and
+    /// when the model has no saved view with graphical elements to show (the
+    /// picture is then of the model alone, from the default view). Inline
+    /// for the same reason.
+    bool ShowsSavedView() const { return myShowsSavedView; }
+
 private:
     bool myIsBuilt = false;
+    ModelPrs_FrameStatistics myLastFrame;
+    bool myShowsSavedView = false;
 };
 
 } // namespace internal

@@ -5,13 +5,17 @@
 # libraries that are never linked: code that does not build for Windows fails
 # the build.
 #
-# Only the header folders these sources need are used: OCCT's, Boost's (through
-# a folder holding nothing but a link to it) and the JDK's jni.h with our own
-# Windows machine header; /usr/include as a whole would bring Linux's C
-# library headers in.
+# Only the header folders these sources need are used: OCCT's, those of the
+# header libraries (Boost, nlohmann-json, Draco; through a folder holding
+# nothing but links to them) and the JDK's jni.h with our own Windows machine
+# header; /usr/include as a whole would bring Linux's C library headers in.
 find_path(VELMOR_WINDOWS_OCCT_INCLUDE Standard.hxx
     PATHS /usr/include/opencascade NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_path(VELMOR_WINDOWS_BOOST_INCLUDE boost/serialization/singleton.hpp
+    PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_path(VELMOR_WINDOWS_JSON_INCLUDE nlohmann/json.hpp
+    PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_path(VELMOR_WINDOWS_DRACO_INCLUDE draco/compression/decode.h
     PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_program(VELMOR_WINDOWS_JAVAC javac NO_CMAKE_FIND_ROOT_PATH)
 if(VELMOR_WINDOWS_JAVAC)
@@ -22,20 +26,25 @@ if(VELMOR_WINDOWS_JAVAC)
         PATHS ${jdk_home}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 endif()
 if(NOT VELMOR_WINDOWS_OCCT_INCLUDE OR NOT VELMOR_WINDOWS_BOOST_INCLUDE
+   OR NOT VELMOR_WINDOWS_JSON_INCLUDE OR NOT VELMOR_WINDOWS_DRACO_INCLUDE
    OR NOT VELMOR_WINDOWS_JNI_INCLUDE)
-    message(WARNING "OCCT, Boost or JDK headers not found: VelmorImage is not compiled for Windows")
+    message(WARNING "OCCT, Boost, nlohmann-json, Draco or JDK headers not found: VelmorImage is "
+                    "not compiled for Windows")
     return()
 endif()
 
-set(boost_only ${CMAKE_BINARY_DIR}/windows-compile-check/include)
-file(MAKE_DIRECTORY ${boost_only})
-file(CREATE_LINK ${VELMOR_WINDOWS_BOOST_INCLUDE}/boost ${boost_only}/boost SYMBOLIC)
+set(header_libraries ${CMAKE_BINARY_DIR}/windows-compile-check/include)
+file(MAKE_DIRECTORY ${header_libraries})
+file(CREATE_LINK ${VELMOR_WINDOWS_BOOST_INCLUDE}/boost ${header_libraries}/boost SYMBOLIC)
+file(CREATE_LINK ${VELMOR_WINDOWS_JSON_INCLUDE}/nlohmann ${header_libraries}/nlohmann SYMBOLIC)
+file(CREATE_LINK ${VELMOR_WINDOWS_DRACO_INCLUDE}/draco ${header_libraries}/draco SYMBOLIC)
 
 set(core ${VELMOR_SOURCE_DIR}/framework/core)
 set(import ${VELMOR_SOURCE_DIR}/framework/import)
 set(bindings ${VELMOR_SOURCE_DIR}/bindings/native)
 file(GLOB core_sources CONFIGURE_DEPENDS ${core}/src/*.cxx ${core}/src/bindings/*.cxx)
 file(GLOB_RECURSE import_sources CONFIGURE_DEPENDS ${import}/src/*.cxx ${import}/readers/*.cxx)
+list(FILTER import_sources EXCLUDE REGEX "_Posix\\.cxx$")
 file(GLOB image_sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cxx ${bindings}/*.cxx)
 list(FILTER image_sources EXCLUDE REGEX "_Posix\\.cxx$")
@@ -47,7 +56,7 @@ function(velmor_windows_compile_check target building)
         ${core}/include ${core}/src ${import}/include ${import}/src ${import}/readers/common
         ${VELMOR_SOURCE_DIR}/framework/view/include)
     target_include_directories(${target} SYSTEM PRIVATE
-        ${VELMOR_WINDOWS_OCCT_INCLUDE} ${boost_only}
+        ${VELMOR_WINDOWS_OCCT_INCLUDE} ${header_libraries}
         ${VELMOR_WINDOWS_JNI_INCLUDE} ${bindings}/windows)
     project_warnings(${target})
 endfunction()

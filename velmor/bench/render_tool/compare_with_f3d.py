@@ -9,9 +9,10 @@ twice (under other names), in one velmor-render run against the same files
 one velmor-render process after another, and against f3d once per file. f3d needs an X server: an Xvfb is started once, outside
 the timing, and stopped at the end.
 
-Models: OCCT's samples (occt-misc) and a large STEP assembly that the
-benchmark writes itself (build/.../bench/render_tool/bench-assembly.step).
-The benchmark builds what it needs (velmor-render, the plug-in and two
+Models: OCCT's samples (occt-misc), a large STEP assembly and a large single
+STEP solid (about 5,000 faces, a colour each) that the benchmark writes
+itself (build/.../bench/render_tool/bench-assembly.step, bench-solid.step).
+The benchmark builds what it needs (velmor-render, the plug-in and three
 helpers) in the build folder first.
 
 Pictures: --pictures DIR keeps ours; --compare-pictures DIR compares them
@@ -39,6 +40,8 @@ SAMPLE_MODELS = [f"{SAMPLES}/iges/hammer.iges", f"{SAMPLES}/stl/motor.stl",
                  f"{SAMPLES}/stl/head.stl", f"{SAMPLES}/iges/bearing.iges",
                  f"{SAMPLES}/step/linkrods.step"]
 LARGE_MODEL = "bench-assembly.step"
+LARGE_SOLID = "bench-solid.step"
+LARGE_FILES = (LARGE_MODEL, LARGE_SOLID)
 SPEED_TARGET = 1.5
 BATCH_TARGET_OURS = 2.0
 BATCH_TARGET_PEER = 3.0
@@ -51,15 +54,16 @@ def build(build_dir):
         subprocess.run(["cmake", "--preset", "native"], cwd=ROOT, check=True,
                        stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build_dir, "--target", "velmor-render", "VelmorImage",
-                    "make_step_assembly", "compare_pictures"], check=True,
+                    "make_step_assembly", "make_step_solid", "compare_pictures"], check=True,
                    stdout=subprocess.DEVNULL)
 
 
-def large_model(build_dir):
-    """The generated assembly, written once per build folder."""
+def generated_model(build_dir, name, generator_name):
+    """A model one of the helpers writes, once per build folder (again when
+    the helper is newer)."""
     folder = os.path.join(build_dir, "bench", "render_tool")
-    path = os.path.join(folder, LARGE_MODEL)
-    generator = os.path.join(build_dir, "bin", "make_step_assembly")
+    path = os.path.join(folder, name)
+    generator = os.path.join(build_dir, "bin", generator_name)
     if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(generator):
         os.makedirs(folder, exist_ok=True)
         subprocess.run([generator, path], check=True, stdout=subprocess.DEVNULL)
@@ -129,12 +133,16 @@ def print_models(rows, runs):
     print(f"\nSmallest ratio f3d / ours: {smallest['ratio']:.2f} "
           f"({os.path.basename(smallest['model'])}); target >= {SPEED_TARGET}: {verdict}")
     for row in rows:
-        if os.path.basename(row["model"]) == LARGE_MODEL:
+        if os.path.basename(row["model"]) in LARGE_FILES:
             ours, peer = row["ours"].peak_mib, row["peer"].peak_mib
             verdict = "met" if ours <= peer else "NOT met"
-            print(f"Peak memory on {LARGE_MODEL}: ours {ours:.0f} MiB, f3d {peer:.0f} MiB "
-                  f"(maximum resident set, as /usr/bin/time -v gives it); "
+            print(f"Peak memory on {os.path.basename(row['model'])}: ours {ours:.0f} MiB, "
+                  f"f3d {peer:.0f} MiB (maximum resident set, as /usr/bin/time -v gives it); "
                   f"target ours <= f3d: {verdict}")
+        if os.path.basename(row["model"]) == LARGE_SOLID:
+            verdict = "met" if row["ratio"] >= SPEED_TARGET else "NOT met"
+            print(f"Large single solid {LARGE_SOLID}: f3d / ours {row['ratio']:.2f} "
+                  f"(CPU {row['cpu_ratio']:.2f}); target >= {SPEED_TARGET}: {verdict}")
     print("Same picture with OCCT's plain allocator (MMGT_OPT=0):")
     for row in rows:
         print(f"  {os.path.basename(row['model']):<22}{row['allocator_check']}")
@@ -149,7 +157,7 @@ def has_jobs_option(tool):
 def batch_models(models, folder):
     """Each model but the large one twice, under names of their own, so that
     both workers stay busy to the end and every picture has its own name."""
-    chosen = [m for m in models if os.path.basename(m) != LARGE_MODEL] or models
+    chosen = [m for m in models if os.path.basename(m) not in LARGE_FILES] or models
     names = []
     for copy in (1, 2):
         for model in chosen:
@@ -217,7 +225,8 @@ def keep_or_compare_pictures(args, compare, rows, folder):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("models", nargs="*",
-                        help="models to render (default: the OCCT samples and the large assembly)")
+                        help="models to render (default: the OCCT samples, the large assembly "
+                             "and the large solid)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "native"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--no-batch", action="store_true", help="skip the batch figures")
@@ -232,7 +241,9 @@ def main():
     build(build_dir)
     tool = os.path.join(build_dir, "bin", "velmor-render")
     compare = os.path.join(build_dir, "bin", "compare_pictures")
-    models = args.models or SAMPLE_MODELS + [large_model(build_dir)]
+    models = args.models or SAMPLE_MODELS + [
+        generated_model(build_dir, LARGE_MODEL, "make_step_assembly"),
+        generated_model(build_dir, LARGE_SOLID, "make_step_solid")]
     missing = [m for m in models if not os.path.exists(m)]
     if missing:
         sys.exit("models missing: " + ", ".join(missing))

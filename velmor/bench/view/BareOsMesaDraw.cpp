@@ -120,6 +120,12 @@ void BareOsMesaDraw::Upload(const std::vector<Vertex>& vertices,
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
+    // The shared shader places vertices by per-instance rows and colour:
+    // here the identity and white, for vertices in world coordinates.
+    glVertexAttrib4f(4, 1, 0, 0, 0);
+    glVertexAttrib4f(5, 0, 1, 0, 0);
+    glVertexAttrib4f(6, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 1, 1, 1, 1);
     myGl->indexCount = static_cast<GLsizei>(indices.size());
 }
 

@@ -190,6 +190,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                            ? std::string()
                            : MegabytesProblem(text, theMaximumMegabytes);
             }));
+    app.add_flag("--allow-outside-references", options.allowOutsideReferences,
+                 "Let a model read files it refers to (glTF buffers and images, OBJ material "
+                 "libraries and textures) outside its own folder and the folders below it");
     app.add_flag("-q,--quiet", options.quiet, "No progress lines");
     app.add_flag("--version", options.printVersion,
                  "Print the versions of velmor-render, the plug-in and Open CASCADE, and exit");

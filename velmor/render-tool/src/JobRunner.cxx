@@ -9,6 +9,7 @@
 #include <velmor/ModelData_ModelReader.hxx>
 
 #include <Image_PictureTarget.hxx>
+#include <Image_Writer_Private.hxx>
 #include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
 
@@ -173,6 +174,14 @@ JobOutcome JobRunner::Run(const RenderJob& job, const PhaseListener& onPhase) {
                 }
                 failuresLogged.push_back(*logged);
                 return FailureFromSentence(*logged, failed(std::string()));
+            }
+            // What the plug-in's picture shows, when the writer is the plug-in's.
+            if (const auto* image =
+                    dynamic_cast<const internal::Image_Writer_Private*>(myWriter.Private())) {
+                outcome.triangles = image->LastFrameStatistics().triangles;
+                if (myReadOptions.pmi && !image->ShowsSavedView()) {
+                    outcome.warnings.push_back(NoSavedViewWarning(ShownName(job.input)));
+                }
             }
             // One rendering, as many pictures as asked for: each is tried,
             // and each that cannot be saved says why.

@@ -137,6 +137,10 @@ std::string NoPictureReason() {
     return "no picture was produced";
 }
 
+std::string NoSavedViewWarning(const std::string& shownName) {
+    return "no saved view with PMI in \"" + shownName + "\": rendered without it";
+}
+
 std::string NoWorkerReason() {
     return "no worker process";
 }

@@ -40,6 +40,9 @@ std::string ProcessEndText(int waitStatus);
 std::string IdleWorkerEndSentence(int waitStatus);
 /// "no picture was produced": the plug-in failed without saying why.
 std::string NoPictureReason();
+/// "no saved view with PMI in \"a.step\": rendered without it": --pmi was
+/// given, but the model has no saved view with annotations to draw.
+std::string NoSavedViewWarning(const std::string& shownName);
 /// "no worker process".
 std::string NoWorkerReason();
 /// "unsupported picture format (supported: .png, .bmp)".

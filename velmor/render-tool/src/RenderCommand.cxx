@@ -233,8 +233,12 @@ int RunRender(RenderOptions options, StopSignals& signals, std::FILE* out, std::
     } else if (*options.timeoutSeconds > 0) {
         batch.pool.timeoutSeconds = options.timeoutSeconds;
     }
+    // The PMI is read only when the picture shows it.
+    ModelData_ReadOptions readOptions;
+    readOptions.pmi = parameters.ShowPMI();
+    readOptions.allowReferencesOutsideFolder = options.allowOutsideReferences;
     const WorkerBody body = [&](int jobFd, int resultFd) {
-        return ServeJobs(jobFd, resultFd, plan, *plugin, parameters, *writer,
+        return ServeJobs(jobFd, resultFd, plan, *plugin, parameters, *writer, readOptions,
                          batch.pool.memoryLimitBytes);
     };
     const int status = RunBatch(plan, batch, body, report, signals, out, err);

@@ -45,6 +45,9 @@ struct RenderOptions {
     /// Megabytes a worker may hold (0: no limit); unset: the machine's
     /// memory shared by the workers.
     std::optional<std::uint32_t> memoryLimitMegabytes;
+    /// Models may refer to files outside their own folder tree (glTF
+    /// buffers and images, OBJ material libraries and textures).
+    bool allowOutsideReferences = false;
 };
 
 /// The bundled sample model: share/velmor-render/sample.step beside the

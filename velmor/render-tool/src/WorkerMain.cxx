@@ -39,7 +39,7 @@ private:
 
 int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
               const Image_WriterParameters& parameters, Base_Writer& writer,
-              std::uint64_t memoryLimitBytes) {
+              const ModelData_ReadOptions& readOptions, std::uint64_t memoryLimitBytes) {
     // Before any other thread: see WorkerStopWatch.
     WorkerStopWatch stop;
     if (memoryLimitBytes > 0) {
@@ -47,9 +47,6 @@ int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin
     }
     // The size the plug-in renders with these parameters: it owns the rule.
     const RendererWarmUp warmUp(plugin, Image_RenderedPictureSize(parameters));
-    // The PMI is read only when the picture shows it.
-    ModelData_ReadOptions readOptions;
-    readOptions.pmi = parameters.ShowPMI();
     JobRunner runner(writer, readOptions, plan.NamedAfterInputs(), stop, memoryLimitBytes);
     while (const std::optional<std::uint32_t> job = ReceiveJob(jobFd)) {
         if (*job >= plan.Size()) {

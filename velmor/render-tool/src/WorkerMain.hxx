@@ -7,6 +7,8 @@
 
 #include <velmor/Base_Writer.hxx>
 
+#include <velmor/ModelData_ReadOptions.hxx>
+
 #include <cstdint>
 
 namespace velmor::render {
@@ -16,10 +18,10 @@ namespace velmor::render {
 /// the plug-in's renderer up while the first model is read, for pictures of
 /// the size the plug-in says the writer's parameters render. The process's signal dispositions are
 /// the worker's already (SetWorkerSignals). Under a memory limit (bytes, 0 for none) the worker's
-/// allocations are limited (LimitWorkerMemory).
+/// allocations are limited (LimitWorkerMemory). Models are read with readOptions.
 int ServeJobs(int jobFd, int resultFd, const OutputPlan& plan, const ImagePlugin& plugin,
               const Image_WriterParameters& parameters, Base_Writer& writer,
-              std::uint64_t memoryLimitBytes);
+              const ModelData_ReadOptions& readOptions, std::uint64_t memoryLimitBytes);
 
 } // namespace velmor::render
 

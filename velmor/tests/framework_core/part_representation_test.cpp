@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,18 +90,34 @@ TEST(CorePartRepresentations, OnePolyUnderTwoMasksIsListedOnce) {
     EXPECT_EQ(Order(part), (std::vector<std::string>{"poly shared"})); // still under 0x20
 }
 
-TEST(CorePartRepresentations, BadInputIsRefused) {
+struct MaskRow {
+    const char* name;
+    int mask;
+};
+
+std::ostream& operator<<(std::ostream& out, const MaskRow& row) {
+    return out << row.name;
+}
+
+class PolyRepresentationMask : public ::testing::TestWithParam<MaskRow> {};
+
+TEST_P(PolyRepresentationMask, ThatIsNotOnePolySlotIsRefused) {
     ModelData_Part part{Base_UTF16String("p")};
-    for (int mask : {0, 0x01, 0x30, 0x71, 0x80}) {
-        EXPECT_THROW(
-            part.SetPolyRepresentation(static_cast<ModelData_RepresentationMask>(mask), Poly("x")),
-            std::invalid_argument)
-            << mask;
-    }
-    EXPECT_THROW(part.AddPolyRepresentation(ModelData_PolyRepresentation()), std::invalid_argument);
-    EXPECT_THROW(ModelData_PolyTriangleSet({{0, 0, 0}}, {{0, 0, 1}}), std::invalid_argument);
-    EXPECT_THROW(ModelData_PolyTriangleSet({{0, 0, 0}}, {}, {{0, 0, 1}, {0, 0, 1}}),
+    EXPECT_THROW(part.SetPolyRepresentation(
+                     static_cast<ModelData_RepresentationMask>(GetParam().mask), Poly("x")),
                  std::invalid_argument);
+    EXPECT_TRUE(part.Representations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PolyRepresentationMask,
+                         ::testing::Values(MaskRow{"None", 0}, MaskRow{"BRep", 0x01},
+                                           MaskRow{"FineAndMedium", 0x30}, MaskRow{"Any", 0x71},
+                                           MaskRow{"Unknown", 0x80}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CorePartRepresentations, ANullPolyRepresentationIsNotAdded) {
+    ModelData_Part part{Base_UTF16String("p")};
+    EXPECT_THROW(part.AddPolyRepresentation(ModelData_PolyRepresentation()), std::invalid_argument);
 }
 
 TEST(CorePartRepresentations, KindsAndCastsAgree) {

@@ -169,7 +169,7 @@ std::vector<BadItemRow> BadItemRows() {
         "#504 = SURFACE_STYLE_FILL_AREA(#505);\n"
         "#505 = FILL_AREA_STYLE('',(#506));\n"
         "#506 = FILL_AREA_STYLE_COLOUR('',#507);\n"
-        "#507 = COLOUR_RGB('',-0.5,0.,1.);\n"
+        "#507 = COLOUR_RGB('','red',0.,1.);\n"
         "#508 = MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(#500),#165);\n"
         "ENDSEC;\nEND-ISO";
     return {
@@ -185,8 +185,8 @@ std::vector<BadItemRow> BadItemRows() {
          "annotation \"Note 1\" of saved view \"Front view\" has geometry that cannot be placed "
          "and is skipped",
          true, 0, true},
-        {"MalformedColour", FixtureWith("ENDSEC;\nEND-ISO", colour),
-         "the colour of part \"Block 1\" is malformed and is skipped", true, 1, true},
+        {"ColourThatIsNoNumber", FixtureWith("ENDSEC;\nEND-ISO", colour),
+         "the colour of part \"Block 1\" is not a number and is skipped", true, 1, true},
     };
 }
 

@@ -1,7 +1,8 @@
-// The saved view of a hand-made STEP AP242 file through the image writer:
+// The saved views of hand-made STEP AP242 files through the image writer:
 // with PMI on, the picture is taken with the view's camera (looking along +Y
-// at the block's long front face) and shows the annotation in its blue;
-// with PMI off, the default camera shows the block alone.
+// at the block's long front face) and shows the annotations in their
+// colours, also those OCCT's translation leaves unlinked; with PMI off, the
+// default camera shows the block alone.
 #include "ExpectedShading.hxx"
 
 #include <Image_Writer.hxx>
@@ -38,6 +39,8 @@ struct PictureFacts {
     int faceLeft = theWidth, faceRight = -1, faceTop = theHeight, faceBottom = -1;
     /// Pixels in the annotation's blue (nothing else in the picture is blue).
     int annotation = 0;
+    /// Pixels in a red annotation's red (nothing else is red).
+    int redAnnotation = 0;
 };
 
 /// Pixel colours come back as the file's bytes / 255.
@@ -54,6 +57,7 @@ PictureFacts Inspect(const Image_AlienPixMap& picture) {
         for (int x = 0; x < theWidth; ++x) {
             const Quantity_Color c = picture.PixelColor(x, y).GetRGB();
             facts.annotation += c.Blue() > 0.5 && c.Red() < 0.3 && c.Green() < 0.3 ? 1 : 0;
+            facts.redAnnotation += c.Red() > 0.5 && c.Blue() < 0.3 && c.Green() < 0.3 ? 1 : 0;
             if (Near(c, face[0], face[1], face[2], 0.04)) {
                 facts.faceLeft = std::min(facts.faceLeft, x);
                 facts.faceRight = std::max(facts.faceRight, x);
@@ -83,12 +87,13 @@ protected:
             .string();
     }
 
-    /// Renders the fixture through the writer and decodes the picture.
-    PictureFacts Render(bool showPMI, const std::string& name) {
+    /// Renders a fixture through the writer and decodes the picture.
+    PictureFacts Render(bool showPMI, const std::string& name,
+                        const std::string& fixture = "pmi-block.step") {
         ModelData_Model model;
         ModelData_ModelReader reader;
         EXPECT_TRUE(reader.Read(
-            Base_UTF16String(std::string(VELMOR_IMPORT_TEST_DATA) + "/pmi-block.step"), model))
+            Base_UTF16String(std::string(VELMOR_IMPORT_TEST_DATA) + "/" + fixture), model))
             << reader.ErrorText().ToUTF8();
         Image_Writer writer;
         writer.Parameters().SetWidth(theWidth);
@@ -115,6 +120,16 @@ TEST_F(PmiRender, TheSavedViewsCameraAndAnnotationShowOnlyWithPmiOn) {
 
     // The default camera looks at a corner, and draws no annotation.
     EXPECT_EQ(off.annotation, 0);
+}
+
+TEST_F(PmiRender, CalloutsOcctLeavesUnlinkedAreDrawnInTheirColours) {
+    const PictureFacts on = Render(true, "on.png", "pmi-tessellated.step");
+    // Thin lines: the blue length line and the red height line.
+    EXPECT_GT(on.annotation, 5);
+    EXPECT_GT(on.redAnnotation, 5);
+    const PictureFacts off = Render(false, "off.png", "pmi-tessellated.step");
+    EXPECT_EQ(off.annotation, 0);
+    EXPECT_EQ(off.redAnnotation, 0);
 }
 
 } // namespace

@@ -177,11 +177,13 @@ const BadContentRow theBadContentRows[] = {
     {"RandomBytesStl", "random.stl", [] { return RandomBytes(100000); },
      "malformed STL file: its header announces 2384281053 triangles, but the file holds at most "
      "1998"},
-    {"GarbageGltf", "garbage.gltf", Text("this is not a model\n"), "malformed glTF file"},
+    {"GarbageGltf", "garbage.gltf", Text("this is not a model\n"),
+     "malformed glTF file: it is neither a GLB file nor valid JSON (at byte 2)"},
     {"GltfWithoutScene", "no-scene.gltf", Text("{\"asset\":{\"version\":\"2.0\"}}"),
-     "malformed glTF file"},
-    {"RandomBytesGlb", "random.glb", [] { return RandomBytes(5000); }, "malformed glTF file"},
-    {"EmptyObj", "empty.obj", Text(""), "malformed OBJ file"},
+     "no geometry in the file"},
+    {"RandomBytesGlb", "random.glb", [] { return RandomBytes(5000); },
+     "malformed glTF file: it is neither a GLB file nor valid JSON (at byte 1)"},
+    {"EmptyObj", "empty.obj", Text(""), "no geometry in the file"},
     {"GarbageObj", "garbage.obj", Text("this is not a model\n"), "no geometry in the file"},
     // The one part is left out (with a warning), which leaves nothing.
     {"ObjNaNVertex", "nan-vertex.obj", Text("v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n"),

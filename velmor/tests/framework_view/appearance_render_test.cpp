@@ -26,6 +26,7 @@ namespace velmor {
 namespace {
 
 using namespace velmor::testsupport;
+using testing::Blend;
 using testing::PixelAt;
 using testing::Render;
 using testing::RenderOptions;
@@ -44,11 +45,6 @@ Rgb Lit(const Rgb& color) {
 }
 Rgb Lit(const ModelData_Color& color) {
     return Lit(Rgb{color.R(), color.G(), color.B()});
-}
-/// alpha * over + (1 - alpha) * under.
-Rgb Blend(const Rgb& over, double alpha, const Rgb& under) {
-    return {alpha * over[0] + (1 - alpha) * under[0], alpha * over[1] + (1 - alpha) * under[1],
-            alpha * over[2] + (1 - alpha) * under[2]};
 }
 
 /// Top view, orthographic, white background: the pixel in the middle of

@@ -289,31 +289,40 @@ TEST(OffscreenRenderer, SilhouettesOnATransparentBackgroundKeepTheObjectColour) 
     EXPECT_GT(partial, 20);
 }
 
-TEST(OffscreenRenderer, RejectsAnEmptyOrUnaddressableFrame) {
+struct RefusedFrameCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    const char* error;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedFrameCase& c) {
+    return out << c.name;
+}
+
+class RendererRefusesFrame : public ::testing::TestWithParam<RefusedFrameCase> {};
+
+TEST_P(RendererRefusesFrame, WithTheReasonAndNoPicture) {
     auto renderer = NewRenderer();
     ASSERT_TRUE(renderer);
-    const struct {
-        std::uint32_t width;
-        std::uint32_t height;
-        const char* error;
-    } rows[] = {
-        {0, 10, "the view size 0 x 10 is empty"},
-        {10, 0, "the view size 10 x 0 is empty"},
-        {0xFFFFFFFFu, 0xFFFFFFFFu,
-         "a picture of 4294967295 x 4294967295 pixels is too large to address"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.error);
-        FrameSettings settings;
-        settings.width = row.width;
-        settings.height = row.height;
-        PixelImage image;
-        std::string error;
-        EXPECT_FALSE(renderer->Render(nullptr, CameraModel(), settings, image, error));
-        EXPECT_EQ(error, row.error);
-        EXPECT_TRUE(image.bytes.empty());
-    }
+    FrameSettings settings;
+    settings.width = GetParam().width;
+    settings.height = GetParam().height;
+    PixelImage image;
+    std::string error;
+    EXPECT_FALSE(renderer->Render(nullptr, CameraModel(), settings, image, error));
+    EXPECT_EQ(error, GetParam().error);
+    EXPECT_TRUE(image.bytes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererRefusesFrame,
+    ::testing::Values(RefusedFrameCase{"NoWidth", 0, 10, "the view size 0 x 10 is empty"},
+                      RefusedFrameCase{"NoHeight", 10, 0, "the view size 10 x 0 is empty"},
+                      RefusedFrameCase{
+                          "TooLargeToAddress", 0xFFFFFFFFu, 0xFFFFFFFFu,
+                          "a picture of 4294967295 x 4294967295 pixels is too large to address"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Tiled frames must equal one-piece frames: same framing, no seams.
 struct TileCase {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -182,39 +183,57 @@ std::vector<unsigned char> BytesOf(const ModelData_PixMap& map) {
 
 // Renderers outlive viewports and may be warmed up on another thread: the
 // picture must not depend on which renderer a viewport got.
-TEST(ModelPrs_OffscreenViewPort, ReusedAndWarmedUpRenderersDrawTheSamePicture) {
-    for (const ModelData_Color& background :
-         {ModelData_Color(1, 1, 1, 1), ModelData_Color(0.2f, 0.3f, 0.4f, 0.5f)}) {
-        RenderOptions options;
-        options.width = 40;
-        options.height = 30;
-        options.antialiasing = 3;
-        options.background = background;
-        const ModelData_PixMap fresh = Render(RedCube(), options);
-        ASSERT_FALSE(fresh.IsNull());
-        const ModelData_PixMap reused = Render(RedCube(), options);
-        ASSERT_FALSE(reused.IsNull());
-        EXPECT_EQ(BytesOf(reused), BytesOf(fresh));
+struct RendererReuseRow {
+    const char* name;
+    ModelData_Color background;
+    /// The idle renderer is warmed up for the picture's size, not only made.
+    bool warmUpForSize;
+};
 
-        // A live viewport holds the idle renderer, so the warm-up makes another;
-        // one warmed up for the picture's size already has its buffers.
-        for (const bool forSize : {false, true}) {
-            ModelPrs_OffscreenViewPort holder;
-            holder.Resize(4, 4);
-            ASSERT_FALSE(holder.GrabToPixMap().IsNull());
-            if (forSize) {
-                std::thread(ModelPrs_WarmUpOffscreenRendererForSize, options.width, options.height)
-                    .join();
-            } else {
-                std::thread(ModelPrs_WarmUpOffscreenRenderer).join();
-            }
-            const ModelData_PixMap warmed = Render(RedCube(), options);
-            ASSERT_FALSE(warmed.IsNull());
-            EXPECT_EQ(BytesOf(warmed), BytesOf(fresh)) << (forSize ? "warmed up for the size" : "");
-            EXPECT_FALSE(holder.GrabToPixMap().IsNull());
-        }
-    }
+std::ostream& operator<<(std::ostream& out, const RendererReuseRow& row) {
+    return out << row.name;
 }
+
+class RendererReuse : public ::testing::TestWithParam<RendererReuseRow> {};
+
+TEST_P(RendererReuse, ReusedAndWarmedUpRenderersDrawTheSamePicture) {
+    RenderOptions options;
+    options.width = 40;
+    options.height = 30;
+    options.antialiasing = 3;
+    options.background = GetParam().background;
+    const ModelData_PixMap fresh = Render(RedCube(), options);
+    ASSERT_FALSE(fresh.IsNull());
+    const ModelData_PixMap reused = Render(RedCube(), options);
+    ASSERT_FALSE(reused.IsNull());
+    EXPECT_EQ(BytesOf(reused), BytesOf(fresh));
+
+    // A live viewport holds the idle renderer, so the warm-up makes another;
+    // one warmed up for the picture's size already has its buffers.
+    ModelPrs_OffscreenViewPort holder;
+    holder.Resize(4, 4);
+    ASSERT_FALSE(holder.GrabToPixMap().IsNull());
+    if (GetParam().warmUpForSize) {
+        std::thread(ModelPrs_WarmUpOffscreenRendererForSize, options.width, options.height).join();
+    } else {
+        std::thread(ModelPrs_WarmUpOffscreenRenderer).join();
+    }
+    const ModelData_PixMap warmed = Render(RedCube(), options);
+    ASSERT_FALSE(warmed.IsNull());
+    EXPECT_EQ(BytesOf(warmed), BytesOf(fresh));
+    EXPECT_FALSE(holder.GrabToPixMap().IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RendererReuse,
+    ::testing::Values(
+        RendererReuseRow{"OpaqueBackgroundWarmedUp", ModelData_Color(1, 1, 1, 1), false},
+        RendererReuseRow{"OpaqueBackgroundWarmedUpForTheSize", ModelData_Color(1, 1, 1, 1), true},
+        RendererReuseRow{"TranslucentBackgroundWarmedUp", ModelData_Color(0.2f, 0.3f, 0.4f, 0.5f),
+                         false},
+        RendererReuseRow{"TranslucentBackgroundWarmedUpForTheSize",
+                         ModelData_Color(0.2f, 0.3f, 0.4f, 0.5f), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelPrs_OffscreenViewPort, EmptySceneRendersTheBackground) {
     RenderOptions options;
@@ -235,17 +254,35 @@ TEST(ModelPrs_OffscreenViewPort, WithoutASceneOnlyTheBackgroundIsDrawn) {
     EXPECT_EQ(PixelAt(map, 4, 4), (std::array<int, 4>{0, 0, 0, 255}));
 }
 
-TEST(ModelPrs_OffscreenViewPort, ASizeOfZeroGrabsANullMapAndSaysWhy) {
+struct EmptySizeRow {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+std::ostream& operator<<(std::ostream& out, const EmptySizeRow& row) {
+    return out << row.name;
+}
+
+class EmptyViewSize : public ::testing::TestWithParam<EmptySizeRow> {};
+
+TEST_P(EmptyViewSize, GrabsANullMapAndSaysWhyUntilResized) {
     ModelPrs_OffscreenViewPort viewport;
-    for (auto [w, h] : {std::pair{0u, 0u}, {0u, 10u}, {10u, 0u}}) {
-        viewport.Resize(w, h);
-        EXPECT_TRUE(viewport.GrabToPixMap().IsNull());
-        EXPECT_NE(viewport.Impl()->LastError().find("view size"), std::string::npos);
-    }
+    viewport.Resize(GetParam().width, GetParam().height);
+    EXPECT_TRUE(viewport.GrabToPixMap().IsNull());
+    EXPECT_EQ(viewport.Impl()->LastError(), "the view size " + std::to_string(GetParam().width) +
+                                                " x " + std::to_string(GetParam().height) +
+                                                " is empty");
     viewport.Resize(2, 2);
     EXPECT_FALSE(viewport.GrabToPixMap().IsNull());
     EXPECT_TRUE(viewport.Impl()->LastError().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EmptyViewSize,
+                         ::testing::Values(EmptySizeRow{"NoPixels", 0, 0},
+                                           EmptySizeRow{"NoWidth", 0, 10},
+                                           EmptySizeRow{"NoHeight", 10, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelPrs_OffscreenViewPort, FitAllKeepsTheDirectionAndFramesTheScene) {
     ModelPrs_Scene scene(Base_PublicObject::initialized);

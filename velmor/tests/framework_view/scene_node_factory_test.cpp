@@ -12,7 +12,10 @@
 #include <TopoDS_Edge.hxx>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 // The prepared frame and the nodes are internal structures; tests read
@@ -122,38 +125,47 @@ TEST(ModelPrs_SceneNodeFactory, NodesOfOneRepresentationShareOneGeometry) {
     EXPECT_NEAR(PreparedBounds(root).max.x, 110.0, 1e-4);
 }
 
-TEST(ModelPrs_SceneNodeFactory, DescendantsInheritTheDisplayModeUnlessTheySetTheirOwn) {
+struct DisplayModeRow {
+    const char* name;
+    ModelPrs_DisplayMode root;
+    /// The group's own mode, if it sets one.
+    std::optional<ModelPrs_DisplayMode> group;
+    std::size_t triangles;
+    std::size_t edgeVertices;
+};
+
+std::ostream& operator<<(std::ostream& out, const DisplayModeRow& row) {
+    return out << row.name;
+}
+
+class DescendantsDisplayMode : public ::testing::TestWithParam<DisplayModeRow> {};
+
+TEST_P(DescendantsDisplayMode, IsInheritedUnlessTheySetTheirOwn) {
+    // root -> group -> B-rep box
     ModelPrs_SceneNodeFactory factory;
     ModelPrs_SceneNode root(Base_PublicObject::initialized);
     ModelPrs_SceneNode group(Base_PublicObject::initialized);
     root.AddChildNode(group);
     group.AddChildNode(factory.CreateNode(MakeBoxBRep(1, 1, 1)));
+    root.SetDisplayMode(GetParam().root);
+    if (GetParam().group) {
+        group.SetDisplayMode(*GetParam().group);
+    }
     ModelPrs_Scene scene(Base_PublicObject::initialized);
     scene.AddRoot(root);
-    struct Row {
-        const char* name;
-        ModelPrs_DisplayMode root;
-        bool groupSets;
-        ModelPrs_DisplayMode group;
-        std::size_t triangles;
-        std::size_t edgeVertices;
-    };
-    const Row rows[] = {
-        {"inherited edges", ModelPrs_DM_ShadedWithBoundaries, false, ModelPrs_DM_Shaded, 12, 24},
-        {"own mode wins", ModelPrs_DM_ShadedWithBoundaries, true, ModelPrs_DM_Shaded, 12, 0},
-        {"wireframe below shaded", ModelPrs_DM_Shaded, true, ModelPrs_DM_Wireframe, 0, 24},
-    };
-    for (const Row& row : rows) {
-        root.SetDisplayMode(row.root);
-        if (row.groupSets) {
-            group.SetDisplayMode(row.group);
-        }
-        Base_ProgressStatus status;
-        ASSERT_TRUE(scene.Update(status));
-        EXPECT_EQ(scene.Impl()->Prepared()->triangleIndices.size() / 3, row.triangles) << row.name;
-        EXPECT_EQ(scene.Impl()->Prepared()->lineVertices.size(), row.edgeVertices) << row.name;
-    }
+    Base_ProgressStatus status;
+    ASSERT_TRUE(scene.Update(status));
+    EXPECT_EQ(scene.Impl()->Prepared()->triangleIndices.size() / 3, GetParam().triangles);
+    EXPECT_EQ(scene.Impl()->Prepared()->lineVertices.size(), GetParam().edgeVertices);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DescendantsDisplayMode,
+    ::testing::Values(
+        DisplayModeRow{"InheritedEdges", ModelPrs_DM_ShadedWithBoundaries, std::nullopt, 12, 24},
+        DisplayModeRow{"OwnModeWins", ModelPrs_DM_ShadedWithBoundaries, ModelPrs_DM_Shaded, 12, 0},
+        DisplayModeRow{"WireframeBelowShaded", ModelPrs_DM_Shaded, ModelPrs_DM_Wireframe, 0, 24}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelPrs_SceneNodeFactory, FreeEdgesOfAWireBodyAreDrawn) {
     ModelPrs_SceneNodeFactory factory;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace velmor {
 namespace {
@@ -53,25 +56,45 @@ TEST(ModelPrs_SceneNode, ChildrenKeepTheirOrderAndAreSharedNotCopied) {
     EXPECT_FALSE(root.RemoveChildNode(a));
 }
 
-TEST(ModelPrs_SceneNode, RejectsNullChildrenAndCycles) {
-    ModelPrs_SceneNode root = NewNode(), middle = NewNode(), leaf = NewNode();
-    root.AddChildNode(middle);
-    middle.AddChildNode(leaf);
-    struct Case {
-        const char* name;
-        ModelPrs_SceneNode parent;
-        ModelPrs_SceneNode child;
-    };
-    const Case cases[] = {{"null child", root, ModelPrs_SceneNode()},
-                          {"itself", root, root},
-                          {"parent below its child", leaf, middle},
-                          {"root below a leaf", leaf, root}};
-    for (const Case& c : cases) {
-        ModelPrs_SceneNode parent = c.parent;
-        EXPECT_THROW(parent.AddChildNode(c.child), std::invalid_argument) << c.name;
+/// A chain root -> middle -> leaf, and the child a case adds to one of them.
+struct Chain {
+    ModelPrs_SceneNode root = NewNode();
+    ModelPrs_SceneNode middle = NewNode();
+    ModelPrs_SceneNode leaf = NewNode();
+    Chain() {
+        root.AddChildNode(middle);
+        middle.AddChildNode(leaf);
     }
-    EXPECT_EQ(leaf.NumberOfChildNodes(), 0u);
+};
+
+struct RefusedChildCase {
+    const char* name;
+    /// Adds the refused child to a node of the chain.
+    std::function<void(Chain&)> add;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedChildCase& c) {
+    return out << c.name;
 }
+
+class SceneNodeRefusesChild : public ::testing::TestWithParam<RefusedChildCase> {};
+
+TEST_P(SceneNodeRefusesChild, AndLeavesTheGraphAsItWas) {
+    Chain chain;
+    EXPECT_THROW(GetParam().add(chain), std::invalid_argument);
+    EXPECT_EQ(chain.root.NumberOfChildNodes(), 1u);
+    EXPECT_EQ(chain.middle.NumberOfChildNodes(), 1u);
+    EXPECT_EQ(chain.leaf.NumberOfChildNodes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneNodeRefusesChild,
+    ::testing::Values(
+        RefusedChildCase{"NullChild", [](Chain& c) { c.root.AddChildNode(ModelPrs_SceneNode()); }},
+        RefusedChildCase{"Itself", [](Chain& c) { c.root.AddChildNode(c.root); }},
+        RefusedChildCase{"ParentBelowItsChild", [](Chain& c) { c.leaf.AddChildNode(c.middle); }},
+        RefusedChildCase{"RootBelowALeaf", [](Chain& c) { c.leaf.AddChildNode(c.root); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelPrs_SceneNode, DisplayModeAndTransformationAreStored) {
     ModelPrs_SceneNode node = NewNode();

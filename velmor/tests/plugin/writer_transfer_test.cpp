@@ -7,14 +7,21 @@
 #include <Image_WriterParametersImpl.hxx>
 #include <Image_Writer_Private.hxx>
 
+#include <Image_ConverterExportedFactory.hxx>
+
+#include <velmor/Base_AnalyticsCollector.hxx>
 #include <velmor/Base_Logger.hxx>
 #include <velmor/Base_LoggerCapture.hxx>
+#include <velmor/ModelData_Appearance.hxx>
+#include <velmor/ModelData_PolyRepresentation.hxx>
+#include <velmor/ModelData_RepresentationMaskSelector.hxx>
 #include <velmor/testsupport/ModelBuilder.hxx>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -140,6 +147,194 @@ TEST(ImageWriterTransfer, PrintSizedPicturesAreRenderedInTiles) {
         }
     }
 }
+
+// --------------------------------------------------------------------------
+// What the picture shows, for programs that report it
+
+struct CountRow {
+    const char* name;
+    std::function<ModelData_Model()> model;
+    ModelPrs_FrameStatistics expected;
+};
+
+class TransferCounts : public ::testing::TestWithParam<CountRow> {};
+
+TEST_P(TransferCounts, TellWhatThePictureShows) {
+    const CountRow& row = GetParam();
+    // A writer made the way the framework makes one, read the way the render
+    // tool reads it: through the writer's private object.
+    const std::unique_ptr<internal::Base_ConverterExportedFactory> factory(
+        ::CreateConverterFactory());
+    const std::shared_ptr<Base_Writer> writer = factory->CreateWriter();
+    ASSERT_TRUE(writer);
+    const auto* image = dynamic_cast<const internal::Image_Writer_Private*>(writer->Private());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->LastFrameStatistics().IsEmpty());
+    static_cast<Image_Writer&>(*writer).Parameters() = SmallRed(32, 32);
+    ASSERT_TRUE(writer->Transfer(row.model()));
+    EXPECT_EQ(image->LastFrameStatistics().triangles, row.expected.triangles);
+    EXPECT_EQ(image->LastFrameStatistics().lineSegments, row.expected.lineSegments);
+    EXPECT_EQ(image->LastFrameStatistics().points, row.expected.points);
+}
+
+const CountRow theCountRows[] = {
+    {"BRepBoxWithItsEdges", BoxModel, {12, 12, 0}},
+    {"MeshBox", [] { return ts::MakeModel({ts::MakePolyPart("Mesh")}); }, {12, 0, 0}},
+    {"EveryPlacementCounts",
+     [] {
+         return ts::MakeModel(
+             {ts::MakeAssembly("Two", {ts::MakePolyPart("Mesh"), ts::MakePolyPart("Mesh")})});
+     },
+     {24, 0, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TransferCounts, ::testing::ValuesIn(theCountRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageWriterTransfer, ThePMIViewsLinesAreCounted) {
+    ModelData_Part part = ts::MakePolyPart("Mesh");
+    part.SetPMI(ts::MakePMITable({ts::MakeSavedView("V", 2)}));
+    const ModelData_Model model = ts::MakeModel({part});
+    Image_Writer writer;
+    writer.Parameters() = SmallRed(32, 32);
+    ASSERT_TRUE(writer.Transfer(model));
+    EXPECT_EQ(PrivateOf(writer).LastFrameStatistics().lineSegments, 0u);
+    writer.Parameters().SetShowPMI(true);
+    ASSERT_TRUE(writer.Transfer(model));
+    EXPECT_EQ(PrivateOf(writer).LastFrameStatistics().triangles, 12u);
+    EXPECT_GE(PrivateOf(writer).LastFrameStatistics().lineSegments, 8u);
+}
+
+struct SavedViewShownRow {
+    const char* name;
+    bool showPMI;
+    std::function<ModelData_Model()> model;
+    bool shown;
+};
+
+class TransferShowsSavedView : public ::testing::TestWithParam<SavedViewShownRow> {};
+
+TEST_P(TransferShowsSavedView, OnlyWhenAViewWithElementsIsDrawn) {
+    Image_Writer writer;
+    writer.Parameters() = SmallRed(32, 32);
+    writer.Parameters().SetShowPMI(GetParam().showPMI);
+    ASSERT_TRUE(writer.Transfer(GetParam().model()));
+    EXPECT_EQ(PrivateOf(writer).ShowsSavedView(), GetParam().shown);
+}
+
+ModelData_Model PartWithAView(int elements) {
+    ModelData_Part part = ts::MakePolyPart("Mesh");
+    part.SetPMI(ts::MakePMITable({ts::MakeSavedView("V", elements)}));
+    return ts::MakeModel({part});
+}
+
+const SavedViewShownRow theSavedViewShownRows[] = {
+    {"PMIOnAndAViewWithElements", true, [] { return PartWithAView(2); }, true},
+    {"PMIOff", false, [] { return PartWithAView(2); }, false},
+    {"NoPMITable", true, BoxModel, false},
+    {"ViewWithoutElements", true, [] { return PartWithAView(0); }, false},
+    {"TwoTables", true,
+     [] {
+         const ModelData_PMITable table = ts::MakePMITable({ts::MakeSavedView("V", 1)});
+         ModelData_Part a = ts::MakePolyPart("A");
+         ModelData_Part b = ts::MakePolyPart("B");
+         a.SetPMI(table);
+         b.SetPMI(table);
+         return ts::MakeModel({ts::MakeAssembly("Two", {a, b})});
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TransferShowsSavedView, ::testing::ValuesIn(theSavedViewShownRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --------------------------------------------------------------------------
+// Nothing drawn is no picture
+
+ModelData_Part MeshPart(const std::string& name, const ModelData_PolyRepresentation& poly) {
+    ModelData_Part part{Base_UTF16String(name)};
+    part.SetPolyRepresentation(ModelData_RM_FinePoly, poly);
+    return part;
+}
+
+struct NothingRow {
+    const char* name;
+    std::function<ModelData_Model()> model;
+    /// Set in the settings; null lets the writer choose.
+    std::function<std::shared_ptr<ModelData_RepresentationSelector>()> selector;
+    const char* reason;
+};
+
+class TransferNothingDrawn : public ::testing::TestWithParam<NothingRow> {};
+
+TEST_P(TransferNothingDrawn, FailsWithTheReasonAndKeepsNoPicture) {
+    const NothingRow& row = GetParam();
+    TestFolder folder;
+    Image_Writer writer;
+    writer.Parameters() = SmallRed(32, 32);
+    // A picture of something first: a failed transfer must not leave it.
+    ASSERT_TRUE(writer.Transfer(BoxModel()));
+    if (row.selector) {
+        writer.Parameters().ImageImpl()->representationSelector = row.selector();
+    }
+    internal::Base_AnalyticsCollector& collector =
+        internal::Base_AnalyticsCollector::GlobalInstance();
+    Base_LoggerCapture log;
+    EXPECT_FALSE(writer.Transfer(row.model()));
+    EXPECT_TRUE(PrivateOf(writer).pixMap.IsNull());
+    EXPECT_TRUE(PrivateOf(writer).LastFrameStatistics().IsEmpty());
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records().front().level, Base_Logger::Error);
+    EXPECT_EQ(log.Records().front().message.ToUTF8(), std::string("cannot render \"") + row.name +
+                                                          "\": nothing to draw (" + row.reason +
+                                                          ")");
+    internal::Base_AnalyticsCollector::Event event;
+    ASSERT_TRUE(collector.FindLast("image_export", event));
+    EXPECT_TRUE(event.failed);
+    EXPECT_FALSE(writer.WriteFile(Base_UTF16String(folder.File("nothing.png"))));
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+const NothingRow theNothingRows[] = {
+    {"EmptyModel", [] { return ModelData_Model(Base_UTF16String("EmptyModel")); }, nullptr,
+     "the model is empty"},
+    {"PartWithoutRepresentations",
+     [] {
+         return ts::MakeModel({ModelData_Part(Base_UTF16String("Bare"))},
+                              "PartWithoutRepresentations");
+     },
+     nullptr, "no part has a representation to draw"},
+    {"AssemblyOfPartsWithoutRepresentations",
+     [] {
+         return ts::MakeModel({ts::MakeAssembly("Bare", {ModelData_Part(Base_UTF16String("A")),
+                                                         ModelData_Part(Base_UTF16String("B"))})},
+                              "AssemblyOfPartsWithoutRepresentations");
+     },
+     nullptr, "no part has a representation to draw"},
+    {"NoRepresentationSelected",
+     [] { return ts::MakeModel({ts::MakeBoxPart("Box")}, "NoRepresentationSelected"); },
+     [] { return std::make_shared<ModelData_RepresentationMaskSelector>(0x10); },
+     "no part has a representation to draw"},
+    {"TrianglesWithoutArea",
+     [] {
+         return ts::MakeModel(
+             {MeshPart("Flat",
+                       ModelData_PolyRepresentation(ModelData_PolyTriangleSet(
+                           {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {5, 5, 5}}, {{0, 1, 2}, {3, 3, 3}})))},
+             "TrianglesWithoutArea");
+     },
+     nullptr, "its geometry has no visible triangle, line or point"},
+    {"FullyTransparentPart",
+     [] {
+         ModelData_Part box = ts::MakePolyPart("Glass");
+         box.SetAppearance(ModelData_Appearance(ModelData_Color(1, 0, 0, 0)));
+         return ts::MakeModel({box}, "FullyTransparentPart");
+     },
+     nullptr, "its geometry has no visible triangle, line or point"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TransferNothingDrawn, ::testing::ValuesIn(theNothingRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --------------------------------------------------------------------------
 // Failures

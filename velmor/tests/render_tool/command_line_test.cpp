@@ -441,3 +441,26 @@ TEST(Help, ListsEveryFormatTheImporterReads) {
 }
 
 } // namespace
+
+// A file a model refers to outside the model's folder is left out with a
+// warning, unless --allow-outside-references lets the reader follow it.
+TEST(OutsideReferences, AreFollowedOnlyWhenAllowed) {
+    ScratchFolder folder;
+    folder.Write("m.mtl", "newmtl red\nKd 1 0 0\n");
+    folder.Write("model/model.obj",
+                 "mtllib ../m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n");
+    const std::vector<std::string> args{
+        "model/model.obj", "-o", "a.png", "-W", "8", "-H", "8", "--plugin", FAKE_IMAGE_PLUGIN};
+    const ToolResult refused = RunTool(folder.Path(), args);
+    EXPECT_EQ(refused.exitStatus, 0) << refused.err;
+    EXPECT_NE(refused.err.find("material library \"../m.mtl\" cannot be read (outside the "
+                               "model's folder"),
+              std::string::npos)
+        << refused.err;
+
+    std::vector<std::string> allowing = args;
+    allowing.push_back("--allow-outside-references");
+    const ToolResult allowed = RunTool(folder.Path(), allowing);
+    EXPECT_EQ(allowed.exitStatus, 0) << allowed.err;
+    EXPECT_EQ(allowed.err, "");
+}

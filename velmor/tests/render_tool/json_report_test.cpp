@@ -116,3 +116,21 @@ TEST(JsonReport, StaysWholeWhenAnInterruptStopsTheRun) {
 }
 
 } // namespace
+
+// With the real plug-in: the triangles drawn are counted, and --pmi on a
+// model with no saved view to show renders it with a notice that says so.
+TEST(JsonReport, RealPictureCountsItsTrianglesAndNamesAMissingSavedView) {
+    ScratchFolder folder;
+    fs::copy_file(VELMOR_RENDER_SAMPLE, folder.Path() / "plain.step");
+    const ToolResult result =
+        RunTool(folder.Path(), {"plain.step", "--pmi", "-o", "plain.png", "-W", "32", "-H", "32",
+                                "--report", "r.json"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string notice = "no saved view with PMI in \"plain.step\": rendered without it";
+    EXPECT_EQ(result.err, "velmor-render: warning: " + notice + "\n");
+    const std::vector<Json> lines = ReportLines(folder.Path() / "r.json");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["status"], "rendered");
+    EXPECT_GT(lines[0]["triangles"].get<double>(), 0);
+    EXPECT_EQ(lines[0]["warnings"], Json::array({notice}));
+}

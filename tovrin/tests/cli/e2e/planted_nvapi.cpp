@@ -7,7 +7,9 @@
 #include <cstring>
 
 namespace {
-NvAPI_Status plantedInitialize() { return NVAPI_OK; }
+NvAPI_Status plantedInitialize() {
+    return NVAPI_OK;
+}
 NvAPI_Status plantedVersion(char* text) {
     std::strcpy(text, "PLANTED");
     return NVAPI_OK;

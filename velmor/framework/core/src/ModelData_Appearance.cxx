@@ -1,8 +1,8 @@
 #include <velmor/ModelData_Appearance.hxx>
 
+#include "internal/ModelData_ColorCheck.hxx"
 #include "internal/ModelData_ObjectImpl.hxx"
 
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +14,7 @@ class ModelData_AppearanceImpl : public ModelData_BaseObjectImpl {
 public:
     std::optional<ModelData_Color> mySurface;
     std::optional<ModelData_Color> myCurve;
+    ModelData_Texture myTexture;
 };
 } // namespace internal
 
@@ -21,12 +22,9 @@ using namespace internal;
 
 namespace {
 const ModelData_Color& CheckedColor(const ModelData_Color& color, const char* what) {
-    for (int i = 0; i < 4; ++i) {
-        const float value = color.Value(i);
-        if (!std::isfinite(value) || value < 0.0f || value > 1.0f) {
-            throw std::invalid_argument(std::string(what) +
-                                        ": colour components must lie between 0 and 1");
-        }
+    if (!IsValidColor(color)) {
+        throw std::invalid_argument(std::string(what) +
+                                    ": colour components must lie between 0 and 1");
     }
     return color;
 }
@@ -79,6 +77,26 @@ void ModelData_Appearance::SetCurveColor(const ModelData_Color& color) {
 void ModelData_Appearance::UnsetCurveColor() {
     CheckedImplOf<ModelData_AppearanceImpl>(*this, "ModelData_Appearance::UnsetCurveColor")
         .myCurve.reset();
+}
+
+bool ModelData_Appearance::HasTexture() const {
+    const auto* impl = ImplOf<ModelData_AppearanceImpl>(*this);
+    return impl && !impl->myTexture.IsNull();
+}
+
+ModelData_Texture ModelData_Appearance::Texture() const {
+    const auto* impl = ImplOf<ModelData_AppearanceImpl>(*this);
+    return impl ? impl->myTexture : ModelData_Texture();
+}
+
+void ModelData_Appearance::SetTexture(const ModelData_Texture& texture) {
+    CheckedImplOf<ModelData_AppearanceImpl>(*this, "ModelData_Appearance::SetTexture").myTexture =
+        texture;
+}
+
+void ModelData_Appearance::UnsetTexture() {
+    CheckedImplOf<ModelData_AppearanceImpl>(*this, "ModelData_Appearance::UnsetTexture")
+        .myTexture.Nullify();
 }
 
 } // namespace velmor

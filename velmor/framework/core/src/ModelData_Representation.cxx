@@ -202,22 +202,42 @@ ModelData_PolyRepresentation::TriangleSet(std::size_t index) const {
     return impl->mySets[index];
 }
 
-ModelData_PolyTriangleSet::ModelData_PolyTriangleSet(std::vector<ModelData_Point> points,
-                                                     std::vector<Triangle> triangles,
-                                                     std::vector<ModelData_Direction> normals)
-    : myPoints(std::move(points)), myTriangles(std::move(triangles)),
-      myNormals(std::move(normals)) {
-    if (!myNormals.empty() && myNormals.size() != myPoints.size()) {
-        throw std::invalid_argument("ModelData_PolyTriangleSet: give one normal per point or none");
+void ModelData_PolyRepresentation::AddLineSet(const ModelData_PolyLineSet& set) {
+    CheckedImplOf<ModelData_PolyRepresentationImpl>(*this,
+                                                    "ModelData_PolyRepresentation::AddLineSet")
+        .myLineSets.push_back(set);
+}
+
+std::size_t ModelData_PolyRepresentation::NumberOfLineSets() const {
+    const auto* impl = ImplOf<ModelData_PolyRepresentationImpl>(*this);
+    return impl ? impl->myLineSets.size() : 0;
+}
+
+const ModelData_PolyLineSet& ModelData_PolyRepresentation::LineSet(std::size_t index) const {
+    const auto* impl = ImplOf<ModelData_PolyRepresentationImpl>(*this);
+    if (!impl || index >= impl->myLineSets.size()) {
+        throw std::out_of_range("ModelData_PolyRepresentation::LineSet: index past the end");
     }
-    for (const Triangle& t : myTriangles) {
-        for (std::uint32_t index : t) {
-            if (index >= myPoints.size()) {
-                throw std::invalid_argument(
-                    "ModelData_PolyTriangleSet: triangle names a missing point");
-            }
-        }
+    return impl->myLineSets[index];
+}
+
+void ModelData_PolyRepresentation::AddPointSet(const ModelData_PolyPointSet& set) {
+    CheckedImplOf<ModelData_PolyRepresentationImpl>(*this,
+                                                    "ModelData_PolyRepresentation::AddPointSet")
+        .myPointSets.push_back(set);
+}
+
+std::size_t ModelData_PolyRepresentation::NumberOfPointSets() const {
+    const auto* impl = ImplOf<ModelData_PolyRepresentationImpl>(*this);
+    return impl ? impl->myPointSets.size() : 0;
+}
+
+const ModelData_PolyPointSet& ModelData_PolyRepresentation::PointSet(std::size_t index) const {
+    const auto* impl = ImplOf<ModelData_PolyRepresentationImpl>(*this);
+    if (!impl || index >= impl->myPointSets.size()) {
+        throw std::out_of_range("ModelData_PolyRepresentation::PointSet: index past the end");
     }
+    return impl->myPointSets[index];
 }
 
 } // namespace velmor

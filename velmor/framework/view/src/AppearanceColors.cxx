@@ -1,11 +1,21 @@
 #include "AppearanceColors.hxx"
 
+#include "SharedTextures.hxx"
+
 #include <velmor/ModelData_Appearance.hxx>
 
 namespace velmor::internal {
 
 RgbaColor ToRgba(const ModelData_Color& color) {
     return {color.R(), color.G(), color.B(), color.A()};
+}
+
+void Override(InheritedColors& colors, const ModelData_Appearance& appearance,
+              SharedTextures& textures) {
+    if (appearance.HasTexture()) {
+        colors.texture = textures.Find(appearance.Texture());
+    }
+    Override(colors, appearance);
 }
 
 void Override(InheritedColors& colors, const ModelData_Appearance& appearance) {
@@ -23,6 +33,9 @@ void Override(InheritedColors& colors, const InheritedColors& over) {
     }
     if (over.curve) {
         colors.curve = over.curve;
+    }
+    if (over.texture) {
+        colors.texture = over.texture;
     }
 }
 

@@ -17,10 +17,12 @@
 namespace velmor::internal {
 
 #define VELMOR_GL_FUNCTIONS(X)                                                                     \
+    X(ActiveTexture)                                                                               \
     X(AttachShader)                                                                                \
     X(BindBuffer)                                                                                  \
     X(BindFramebuffer)                                                                             \
     X(BindRenderbuffer)                                                                            \
+    X(BindTexture)                                                                                 \
     X(BindVertexArray)                                                                             \
     X(BlendFuncSeparate)                                                                           \
     X(BlitFramebuffer)                                                                             \
@@ -37,18 +39,23 @@ namespace velmor::internal {
     X(DeleteProgram)                                                                               \
     X(DeleteRenderbuffers)                                                                         \
     X(DeleteShader)                                                                                \
+    X(DeleteTextures)                                                                              \
     X(DeleteVertexArrays)                                                                          \
     X(DepthFunc)                                                                                   \
     X(DepthMask)                                                                                   \
     X(Disable)                                                                                     \
+    X(DisableVertexAttribArray)                                                                    \
     X(DrawArrays)                                                                                  \
+    X(DrawArraysInstanced)                                                                         \
     X(DrawElements)                                                                                \
+    X(DrawElementsInstanced)                                                                       \
     X(Enable)                                                                                      \
     X(EnableVertexAttribArray)                                                                     \
     X(FramebufferRenderbuffer)                                                                     \
     X(GenBuffers)                                                                                  \
     X(GenFramebuffers)                                                                             \
     X(GenRenderbuffers)                                                                            \
+    X(GenTextures)                                                                                 \
     X(GenVertexArrays)                                                                             \
     X(GetError)                                                                                    \
     X(GetIntegerv)                                                                                 \
@@ -59,13 +66,21 @@ namespace velmor::internal {
     X(GetUniformLocation)                                                                          \
     X(LinkProgram)                                                                                 \
     X(PixelStorei)                                                                                 \
+    X(PointSize)                                                                                   \
     X(PolygonOffset)                                                                               \
     X(ReadPixels)                                                                                  \
     X(RenderbufferStorage)                                                                         \
     X(RenderbufferStorageMultisample)                                                              \
     X(ShaderSource)                                                                                \
+    X(TexImage2D)                                                                                  \
+    X(TexParameteri)                                                                               \
+    X(Uniform1f)                                                                                   \
+    X(Uniform1i)                                                                                   \
+    X(UniformMatrix3fv)                                                                            \
     X(UniformMatrix4fv)                                                                            \
     X(UseProgram)                                                                                  \
+    X(VertexAttrib4f)                                                                              \
+    X(VertexAttribDivisor)                                                                         \
     X(VertexAttribPointer)                                                                         \
     X(Viewport)
 

@@ -60,6 +60,9 @@ inline void Shader(GLuint n) {
 inline void Program(GLuint n) {
     Gl().DeleteProgram(n);
 }
+inline void Texture(GLuint n) {
+    Gl().DeleteTextures(1, &n);
+}
 } // namespace gl_release
 
 using GlBuffer = GlName<gl_release::Buffer>;
@@ -68,6 +71,7 @@ using GlFramebuffer = GlName<gl_release::Framebuffer>;
 using GlRenderbuffer = GlName<gl_release::Renderbuffer>;
 using GlShader = GlName<gl_release::Shader>;
 using GlProgram = GlName<gl_release::Program>;
+using GlTexture = GlName<gl_release::Texture>;
 
 inline GlBuffer MakeBuffer() {
     GLuint n = 0;
@@ -78,6 +82,11 @@ inline GlVertexArray MakeVertexArray() {
     GLuint n = 0;
     Gl().GenVertexArrays(1, &n);
     return GlVertexArray(n);
+}
+inline GlTexture MakeTexture() {
+    GLuint n = 0;
+    Gl().GenTextures(1, &n);
+    return GlTexture(n);
 }
 inline GlFramebuffer MakeFramebuffer() {
     GLuint n = 0;

@@ -1,6 +1,7 @@
 #include "ModelGeometry.hxx"
 
 #include "AppearanceColors.hxx"
+#include "SharedTextures.hxx"
 
 #include <velmor/ModelData_DrawingSheet.hxx>
 #include <velmor/ModelData_PMIGraphicalElement.hxx>
@@ -18,9 +19,28 @@ template <class XYZ> std::array<float, 3> ToFloat(const XYZ& p) {
 constexpr RgbaColor PaperColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr RgbaColor InkColor{0.0f, 0.0f, 0.0f, 1.0f};
 
+std::vector<std::array<float, 3>> ToFloatPoints(const std::vector<ModelData_Point>& points) {
+    std::vector<std::array<float, 3>> result;
+    result.reserve(points.size());
+    for (const ModelData_Point& p : points) {
+        result.push_back(ToFloat(p));
+    }
+    return result;
+}
+
+std::vector<RgbaColor> ToRgbaColors(const std::vector<ModelData_Color>& colors) {
+    std::vector<RgbaColor> result;
+    result.reserve(colors.size());
+    for (const ModelData_Color& color : colors) {
+        result.push_back(ToRgba(color));
+    }
+    return result;
+}
+
 } // namespace
 
-NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation) {
+NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation,
+                          SharedTextures& textures) {
     NodeGeometry geometry;
     for (std::size_t i = 0; i < representation.NumberOfTriangleSets(); ++i) {
         const ModelData_PolyTriangleSet& source = representation.TriangleSet(i);
@@ -28,10 +48,7 @@ NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation) {
             continue;
         }
         TriangleSet set;
-        set.points.reserve(source.Points().size());
-        for (const ModelData_Point& p : source.Points()) {
-            set.points.push_back(ToFloat(p));
-        }
+        set.points = ToFloatPoints(source.Points());
         set.normals.reserve(source.Normals().size());
         for (const ModelData_Direction& n : source.Normals()) {
             set.normals.push_back(ToFloat(n));
@@ -40,7 +57,40 @@ NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation) {
         if (source.HasColor()) {
             set.color = ToRgba(source.Color());
         }
+        set.pointColors = ToRgbaColors(source.PointColors());
+        set.texCoords.reserve(source.TextureCoordinates().size());
+        for (const ModelData_XY& uv : source.TextureCoordinates()) {
+            set.texCoords.push_back({static_cast<float>(uv.X()), static_cast<float>(uv.Y())});
+        }
+        set.texture = textures.Find(source.Texture());
         geometry.faces.push_back(std::move(set));
+    }
+    for (std::size_t i = 0; i < representation.NumberOfLineSets(); ++i) {
+        const ModelData_PolyLineSet& source = representation.LineSet(i);
+        if (source.NumberOfSegments() == 0) {
+            continue;
+        }
+        SegmentSet set;
+        set.points = ToFloatPoints(source.Points());
+        set.segments = source.Segments();
+        set.pointColors = ToRgbaColors(source.PointColors());
+        if (source.HasColor()) {
+            set.color = ToRgba(source.Color());
+        }
+        geometry.segments.push_back(std::move(set));
+    }
+    for (std::size_t i = 0; i < representation.NumberOfPointSets(); ++i) {
+        const ModelData_PolyPointSet& source = representation.PointSet(i);
+        if (source.NumberOfPoints() == 0) {
+            continue;
+        }
+        PointSet set;
+        set.points = ToFloatPoints(source.Points());
+        set.pointColors = ToRgbaColors(source.PointColors());
+        if (source.HasColor()) {
+            set.color = ToRgba(source.Color());
+        }
+        geometry.points.push_back(std::move(set));
     }
     return geometry;
 }

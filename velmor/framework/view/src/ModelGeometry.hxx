@@ -27,8 +27,13 @@ NodeGeometry TessellateShape(const TopoDS_Shape& shape,
 NodeGeometry TessellateBRep(const ModelData_BRepRepresentation& brep,
                             const ModelAlgo_BRepMesherParameters& parameters);
 
-/// Every triangle set of a poly representation, with its normals and colour.
-NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation);
+class SharedTextures;
+
+/// Every triangle, line and point set of a poly representation, with its
+/// normals, colours, texture coordinates and texture (converted through
+/// textures).
+NodeGeometry PolyGeometry(const ModelData_PolyRepresentation& representation,
+                          SharedTextures& textures);
 
 /// The polylines of a PMI element in its colour.
 NodeGeometry PmiGeometry(const ModelData_PMIGraphicalElement& element);

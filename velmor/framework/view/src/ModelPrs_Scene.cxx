@@ -3,6 +3,7 @@
 
 #include "RenderGeometry.hxx"
 #include "SceneFlattener.hxx"
+#include "SystemMemory.hxx"
 
 #include <velmor/Base_ProgressStatus.hxx>
 
@@ -46,10 +47,21 @@ bool ModelPrs_SceneImpl::Update(Base_ProgressStatus& status) {
         status.SetValue(total == 0 ? 0.0f : 100.0f * static_cast<float>(done) / total);
         return true;
     };
-    if (!FlattenScene(myRoots, keepGoing, *list)) {
+    FlattenLimits limits;
+    limits.memoryBytes = AvailableMemoryBytes();
+    std::string reason;
+    switch (FlattenScene(myRoots, keepGoing, limits, *list, reason)) {
+    case FlattenResult::Stopped:
         return false;
+    case FlattenResult::Refused:
+        myPrepared.reset();
+        myUpdateError = reason;
+        return false;
+    case FlattenResult::Done:
+        break;
     }
     myPrepared = std::move(list);
+    myUpdateError.clear();
     status.SetValue(100.0f);
     return true;
 }

@@ -38,6 +38,7 @@ void ModelPrs_SceneNode::AddChildNode(const ModelPrs_SceneNode& child) {
         throw std::invalid_argument("AddChildNode: the child contains this node (a cycle)");
     }
     self.children.push_back(child);
+    NodeImpl(child)->parents.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool ModelPrs_SceneNode::RemoveChildNode(const ModelPrs_SceneNode& child) {
@@ -50,7 +51,11 @@ bool ModelPrs_SceneNode::RemoveChildNode(const ModelPrs_SceneNode& child) {
         std::remove_if(self->children.begin(), self->children.end(),
                        [&](const ModelPrs_SceneNode& c) { return c.IsSame(child); }),
         self->children.end());
-    return self->children.size() != before;
+    const auto removed = static_cast<std::uint32_t>(before - self->children.size());
+    if (removed != 0) {
+        NodeImpl(child)->parents.fetch_sub(removed, std::memory_order_relaxed);
+    }
+    return removed != 0;
 }
 
 std::vector<ModelPrs_SceneNode> ModelPrs_SceneNode::ChildNodes() const {
@@ -82,11 +87,12 @@ ModelPrs_DisplayMode ModelPrs_SceneNode::DisplayMode() const {
 
 gp_Trsf ModelPrs_SceneNode::Transformation() const {
     const ModelPrs_SceneNodeImpl* self = NodeImpl(*this);
-    return self ? self->transformation : gp_Trsf();
+    return self && self->transformation ? *self->transformation : gp_Trsf();
 }
 
 void ModelPrs_SceneNode::SetTransformation(const gp_Trsf& transformation) {
-    Require(*this, "SetTransformation").transformation = transformation;
+    Require(*this, "SetTransformation").transformation =
+        transformation.Form() == gp_Identity ? nullptr : std::make_unique<gp_Trsf>(transformation);
 }
 
 ModelData_BaseObject ModelPrs_SceneNode::Source() const {

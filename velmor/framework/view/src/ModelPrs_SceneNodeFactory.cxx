@@ -55,7 +55,7 @@ ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_SceneGraphElement& ele
     ModelPrs_SceneNode node = NewNode(element);
     NodeImpl(node)->element = element;
     if (const ModelData_Instance instance = ModelData_Instance::Cast(element); !instance.IsNull()) {
-        NodeImpl(node)->transformation = instance.Transformation();
+        node.SetTransformation(instance.Transformation());
     }
     return node;
 }
@@ -73,7 +73,9 @@ ModelPrs_SceneNodeFactoryImpl::CreateNode(const ModelData_Representation& repres
     }
     if (const auto poly = ModelData_PolyRepresentation::Cast(representation); !poly.IsNull()) {
         return NewNode(representation,
-                       myGeometries->Find(poly.Impl(), [poly] { return PolyGeometry(poly); }));
+                       myGeometries->Find(poly.Impl(), [poly, textures = myGeometries->Textures()] {
+                           return PolyGeometry(poly, *textures);
+                       }));
     }
     throw std::invalid_argument("CreateNode: unknown kind of representation");
 }

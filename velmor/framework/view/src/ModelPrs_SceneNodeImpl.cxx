@@ -4,6 +4,12 @@
 
 namespace velmor::internal {
 
+ModelPrs_SceneNodeImpl::~ModelPrs_SceneNodeImpl() {
+    for (const ModelPrs_SceneNode& child : children) {
+        NodeImpl(child)->parents.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
 bool ModelPrs_SceneNodeImpl::Reaches(const ModelPrs_SceneNodeImpl* node) const {
     // A node is mostly attached before its children are: no search needed.
     if (children.empty()) {

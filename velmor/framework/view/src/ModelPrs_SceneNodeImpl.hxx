@@ -10,6 +10,8 @@
 
 #include <gp_Trsf.hxx>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,8 +20,18 @@ namespace velmor::internal {
 /// State of one scene node.
 class ModelPrs_SceneNodeImpl : public Base_HandledObject {
 public:
+    ModelPrs_SceneNodeImpl() = default;
+    /// Tells its children they lost a parent.
+    ~ModelPrs_SceneNodeImpl() override;
+
     std::vector<ModelPrs_SceneNode> children;
-    gp_Trsf transformation;
+    /// Null for the identity (most nodes: parts, representations, groups),
+    /// which then takes no memory and no multiplication per frame.
+    std::unique_ptr<const gp_Trsf> transformation;
+    /// How many times this node is listed as a child (by any parent). A
+    /// node with one parent lies on as many paths as its parent: scene
+    /// walks count paths over shared nodes only.
+    std::atomic<std::uint32_t> parents{0};
     bool hasDisplayMode = false;
     ModelPrs_DisplayMode displayMode = ModelPrs_DM_Shaded;
     ModelData_BaseObject source;

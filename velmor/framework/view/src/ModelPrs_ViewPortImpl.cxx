@@ -1,6 +1,7 @@
 #include <velmor/ModelPrs_ViewPortImpl.hxx>
 
 #include "CameraModel.hxx"
+#include "FrameBudget.hxx"
 #include "FrameRenderer.hxx"
 #include "RendererPool.hxx"
 
@@ -18,6 +19,7 @@ struct ModelPrs_ViewPortImpl::State {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::unique_ptr<FrameRenderer> renderer;
+    ModelPrs_FrameStatistics drawn;
 
     double Aspect() const {
         return width > 0 && height > 0 ? static_cast<double>(width) / height : 1.0;
@@ -94,8 +96,26 @@ void ModelPrs_ViewPortImpl::FitAll() {
     }
 }
 
+const ModelPrs_FrameStatistics& ModelPrs_ViewPortImpl::LastFrameStatistics() const {
+    return myState->drawn;
+}
+
 ModelData_PixMap ModelPrs_ViewPortImpl::GrabToPixMap() {
     myLastError.clear();
+    myState->drawn = ModelPrs_FrameStatistics();
+    if (!myScene.IsNull() && !myScene.Impl()->UpdateError().empty()) {
+        myLastError = myScene.Impl()->UpdateError();
+        return ModelData_PixMap();
+    }
+    const std::shared_ptr<const RenderList> prepared =
+        myScene.IsNull() ? nullptr : myScene.Impl()->Prepared();
+    if (prepared) {
+        myLastError =
+            TriangleBudgetExceeded(prepared->drawn.triangles, myState->width, myState->height);
+        if (!myLastError.empty()) {
+            return ModelData_PixMap();
+        }
+    }
     if (!myState->renderer) {
         myState->renderer = RendererPool::Instance().Take(myLastError);
         if (!myState->renderer) {
@@ -119,8 +139,6 @@ ModelData_PixMap ModelPrs_ViewPortImpl::GrabToPixMap() {
         }
         return picture.ChangePixelData();
     };
-    const std::shared_ptr<const RenderList> prepared =
-        myScene.IsNull() ? nullptr : myScene.Impl()->Prepared();
     try {
         if (!myState->renderer->Render(prepared, myState->camera, settings, intoPicture,
                                        myLastError)) {
@@ -132,6 +150,11 @@ ModelData_PixMap ModelPrs_ViewPortImpl::GrabToPixMap() {
                       std::to_string(settings.width) + " x " + std::to_string(settings.height) +
                       " pixels";
         return ModelData_PixMap();
+    }
+    if (prepared) {
+        myState->drawn.triangles = prepared->drawn.triangles;
+        myState->drawn.lineSegments = prepared->drawn.segments;
+        myState->drawn.points = prepared->drawn.points;
     }
     return picture;
 }

@@ -16,14 +16,21 @@ struct OffscreenRenderer::GlState {
     FrameTarget target;
     GlVertexArray triangleArray;
     GlBuffer triangleVertices;
+    GlBuffer texCoords;
     GlBuffer triangleIndices;
     GlVertexArray lineArray;
     GlBuffer lineVertices;
+    GlVertexArray pointArray;
+    GlBuffer pointVertices;
+    GlBuffer instances;
     /// The same vertices as triangleArray, with the translucent triangles
     /// in the order of the current frame.
     GlVertexArray translucentArray;
     GlBuffer translucentIndices;
+    /// The uploaded list's textures, in its order.
+    std::vector<GlTexture> textures;
     GLint maxSamples = 0;
+    GLint maxTextureSize = 0;
     /// Largest framebuffer and viewport side the GL takes.
     std::uint32_t maxFrameSide = 0;
     /// Largest viewport side, and how far a viewport may begin outside the
@@ -39,17 +46,23 @@ struct OffscreenRenderer::GlState {
     void Abandon() noexcept {
         programs.Abandon();
         target.Abandon();
-        for (GlVertexArray* array : {&triangleArray, &lineArray, &translucentArray}) {
+        for (GlVertexArray* array : {&triangleArray, &lineArray, &pointArray, &translucentArray}) {
             array->Abandon();
         }
-        for (GlBuffer* buffer :
-             {&triangleVertices, &triangleIndices, &lineVertices, &translucentIndices}) {
+        for (GlBuffer* buffer : {&triangleVertices, &texCoords, &triangleIndices, &lineVertices,
+                                 &pointVertices, &instances, &translucentIndices}) {
             buffer->Abandon();
+        }
+        for (GlTexture& texture : textures) {
+            texture.Abandon();
         }
     }
 };
 
 namespace {
+
+/// Side of the dots mesh points are drawn as, in pixels.
+constexpr float thePointSize = 3.0f;
 
 void* Offset(std::size_t bytes) {
     return reinterpret_cast<void*>(bytes);
@@ -76,6 +89,73 @@ void DescribeLineLayout() {
     Gl().EnableVertexAttribArray(AttributeColor);
     Gl().VertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                              Offset(offsetof(LineVertex, color)));
+}
+
+/// Points the bound vertex array's instance attributes at the instances
+/// of range (in the instance buffer), or leaves them at their current
+/// values (SetWorldInstance) for a range in world coordinates.
+void DescribeInstances(const DrawRange& range, GLuint instanceBuffer) {
+    if (range.instanceCount == 0) {
+        for (GLuint k = 0; k < 4; ++k) {
+            Gl().DisableVertexAttribArray(AttributeInstanceRow0 + k);
+        }
+        return;
+    }
+    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const std::size_t base = std::size_t(range.firstInstance) * sizeof(InstanceData);
+    Gl().BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint row = 0; row < 3; ++row) {
+        Gl().EnableVertexAttribArray(AttributeInstanceRow0 + row);
+        Gl().VertexAttribPointer(
+            AttributeInstanceRow0 + row, 4, GL_FLOAT, GL_FALSE, stride,
+            Offset(base + offsetof(InstanceData, rows) + row * sizeof(InstanceData::rows[0])));
+        Gl().VertexAttribDivisor(AttributeInstanceRow0 + row, 1);
+    }
+    Gl().EnableVertexAttribArray(AttributeInstanceColor);
+    Gl().VertexAttribPointer(AttributeInstanceColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             Offset(base + offsetof(InstanceData, color)));
+    Gl().VertexAttribDivisor(AttributeInstanceColor, 1);
+}
+
+GLint GlWrap(TextureWrap wrap) {
+    switch (wrap) {
+    case TextureWrap::ClampToEdge:
+        return GL_CLAMP_TO_EDGE;
+    case TextureWrap::MirroredRepeat:
+        return GL_MIRRORED_REPEAT;
+    default:
+        return GL_REPEAT;
+    }
+}
+
+/// A texture on the GPU with its mipmaps, from the first level the GL can
+/// hold (a smaller one when the picture is larger than its largest texture).
+GlTexture UploadTexture(const TextureImage& image, GLint maxTextureSize) {
+    GlTexture texture = MakeTexture();
+    Gl().BindTexture(GL_TEXTURE_2D, texture.Get());
+    std::size_t first = 0;
+    while (first + 1 < image.levels.size() &&
+           (image.levels[first].width > static_cast<std::uint32_t>(maxTextureSize) ||
+            image.levels[first].height > static_cast<std::uint32_t>(maxTextureSize))) {
+        ++first;
+    }
+    Gl().PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const GLint format = image.sampling.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    for (std::size_t level = first; level < image.levels.size(); ++level) {
+        const TextureImage::Level& pixels = image.levels[level];
+        Gl().TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level - first), format,
+                        static_cast<GLsizei>(pixels.width), static_cast<GLsizei>(pixels.height), 0,
+                        GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    }
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                       static_cast<GLint>(image.levels.size() - 1 - first));
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(image.sampling.wrapU));
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(image.sampling.wrapV));
+    Gl().BindTexture(GL_TEXTURE_2D, 0);
+    return texture;
 }
 
 template <class T> void UploadArray(GLenum target, const std::vector<T>& data) {
@@ -147,26 +227,37 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error)
     gl->maxViewportSide = static_cast<std::uint32_t>(
         std::max(0, std::min({maxViewport[0], maxViewport[1], -viewportBounds[0]})));
 
-    gl->triangleArray = MakeVertexArray();
+    Gl().GetIntegerv(GL_MAX_TEXTURE_SIZE, &gl->maxTextureSize);
     gl->triangleVertices = MakeBuffer();
+    gl->texCoords = MakeBuffer();
     gl->triangleIndices = MakeBuffer();
-    Gl().BindVertexArray(gl->triangleArray.Get());
-    Gl().BindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
-    Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->triangleIndices.Get());
-    DescribeTriangleLayout();
+    gl->translucentIndices = MakeBuffer();
+    gl->instances = MakeBuffer();
+    gl->triangleArray = MakeVertexArray();
+    gl->translucentArray = MakeVertexArray();
+    for (const auto& [array, indices] :
+         {std::pair{&gl->triangleArray, &gl->triangleIndices},
+          std::pair{&gl->translucentArray, &gl->translucentIndices}}) {
+        Gl().BindVertexArray(array->Get());
+        Gl().BindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
+        Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Get());
+        DescribeTriangleLayout();
+        Gl().BindBuffer(GL_ARRAY_BUFFER, gl->texCoords.Get());
+        Gl().VertexAttribPointer(AttributeTexCoord, 2, GL_FLOAT, GL_FALSE,
+                                 static_cast<GLsizei>(sizeof(TexCoord)), nullptr);
+    }
 
-    gl->lineArray = MakeVertexArray();
     gl->lineVertices = MakeBuffer();
+    gl->lineArray = MakeVertexArray();
     Gl().BindVertexArray(gl->lineArray.Get());
     Gl().BindBuffer(GL_ARRAY_BUFFER, gl->lineVertices.Get());
     DescribeLineLayout();
 
-    gl->translucentArray = MakeVertexArray();
-    gl->translucentIndices = MakeBuffer();
-    Gl().BindVertexArray(gl->translucentArray.Get());
-    Gl().BindBuffer(GL_ARRAY_BUFFER, gl->triangleVertices.Get());
-    Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->translucentIndices.Get());
-    DescribeTriangleLayout();
+    gl->pointVertices = MakeBuffer();
+    gl->pointArray = MakeVertexArray();
+    Gl().BindVertexArray(gl->pointArray.Get());
+    Gl().BindBuffer(GL_ARRAY_BUFFER, gl->pointVertices.Get());
+    DescribeLineLayout();
     Gl().BindVertexArray(0);
 
     return std::unique_ptr<OffscreenRenderer>(
@@ -247,8 +338,8 @@ bool OffscreenRenderer::Render(const std::shared_ptr<const RenderList>& list,
     // the picture is turned to straight alpha at the end.
     const float alpha = std::clamp(settings.background[3], 0.0f, 1.0f);
     const bool drawsList = list && !list->IsEmpty();
-    if (drawsList) {
-        Upload(list);
+    if (drawsList && !Upload(list, error)) {
+        return false;
     }
     const double aspect = static_cast<double>(settings.width) / settings.height;
     // Where the GL takes a viewport of the whole picture, each tile is that
@@ -318,6 +409,8 @@ bool OffscreenRenderer::WarmUp(std::uint32_t frameWidth, std::uint32_t frameHeig
     }
     list->lineVertices.pop_back();
     list->triangleIndices = {0, 1, 2};
+    list->triangleRanges.push_back({0, 3, 0, 0, DrawRange::NoTexture});
+    list->lineRanges.push_back({0, 2, 0, 0, DrawRange::NoTexture});
     FrameSettings settings;
     settings.width = 16;
     settings.height = 16;
@@ -346,24 +439,46 @@ bool OffscreenRenderer::Detach() {
     }
     if (myGl->uploaded && myContext->MakeCurrent()) {
         // An idle renderer keeps no model's vertices.
-        Upload(std::make_shared<RenderList>());
+        std::string ignored;
+        Upload(std::make_shared<RenderList>(), ignored);
     }
     myGl->uploaded.reset();
     return myContext->Release();
 }
 
-void OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list) {
+bool OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list, std::string& error) {
     if (myGl->uploaded == list) {
-        return;
+        return true;
+    }
+    if (!list->textures.empty() && !myGl->programs.BuildTextured(error)) {
+        return false;
     }
     Gl().BindVertexArray(0);
     Gl().BindBuffer(GL_ARRAY_BUFFER, myGl->triangleVertices.Get());
     UploadArray(GL_ARRAY_BUFFER, list->triangleVertices);
+    Gl().BindBuffer(GL_ARRAY_BUFFER, myGl->texCoords.Get());
+    UploadArray(GL_ARRAY_BUFFER, list->texCoords);
     Gl().BindBuffer(GL_ARRAY_BUFFER, myGl->lineVertices.Get());
     UploadArray(GL_ARRAY_BUFFER, list->lineVertices);
+    Gl().BindBuffer(GL_ARRAY_BUFFER, myGl->pointVertices.Get());
+    UploadArray(GL_ARRAY_BUFFER, list->pointVertices);
+    Gl().BindBuffer(GL_ARRAY_BUFFER, myGl->instances.Get());
+    UploadArray(GL_ARRAY_BUFFER, list->instances);
+    for (GlVertexArray* array : {&myGl->triangleArray, &myGl->translucentArray}) {
+        Gl().BindVertexArray(array->Get());
+        if (list->texCoords.empty()) {
+            Gl().DisableVertexAttribArray(AttributeTexCoord);
+        } else {
+            Gl().EnableVertexAttribArray(AttributeTexCoord);
+        }
+    }
     Gl().BindVertexArray(myGl->triangleArray.Get());
     UploadArray(GL_ELEMENT_ARRAY_BUFFER, list->triangleIndices);
     Gl().BindVertexArray(0);
+    myGl->textures.clear();
+    for (const std::shared_ptr<const TextureImage>& texture : list->textures) {
+        myGl->textures.push_back(UploadTexture(*texture, myGl->maxTextureSize));
+    }
     myGl->uploaded = list;
     myGl->translucentCenters.clear();
     const std::vector<std::uint32_t>& translucent = list->translucentIndices;
@@ -376,22 +491,29 @@ void OffscreenRenderer::Upload(const std::shared_ptr<const RenderList>& list) {
         }
         myGl->translucentCenters.push_back(center);
     }
+    return true;
 }
 
 void OffscreenRenderer::UploadTranslucentFarthestFirst(const RenderList& list,
                                                        const Vec3& viewDirection) {
     const std::vector<Vec3>& centers = myGl->translucentCenters;
-    std::vector<std::pair<double, std::uint32_t>> order(centers.size());
-    for (std::size_t t = 0; t < centers.size(); ++t) {
-        order[t] = {centers[t].Dot(viewDirection), static_cast<std::uint32_t>(t)};
-    }
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::uint32_t> indices;
-    indices.reserve(order.size() * 3);
-    for (const auto& [depth, t] : order) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            indices.push_back(list.translucentIndices[std::size_t(t) * 3 + k]);
+    indices.reserve(list.translucentIndices.size());
+    std::vector<std::pair<double, std::uint32_t>> order;
+    // Each range (one texture) sorted on its own: ranges are drawn one after
+    // the other.
+    for (const DrawRange& range : list.translucentRanges) {
+        const std::uint32_t firstTriangle = range.first / 3;
+        order.resize(range.count / 3);
+        for (std::uint32_t t = 0; t < order.size(); ++t) {
+            order[t] = {centers[firstTriangle + t].Dot(viewDirection), firstTriangle + t};
+        }
+        std::sort(order.begin(), order.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [depth, t] : order) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                indices.push_back(list.translucentIndices[std::size_t(t) * 3 + k]);
+            }
         }
     }
     Gl().BindVertexArray(myGl->translucentArray.Get());
@@ -401,17 +523,48 @@ void OffscreenRenderer::UploadTranslucentFarthestFirst(const RenderList& list,
     Gl().BindVertexArray(0);
 }
 
-void OffscreenRenderer::DrawShaded(unsigned int vertexArray, std::size_t indexCount,
+void OffscreenRenderer::DrawShaded(unsigned int vertexArray, const std::vector<DrawRange>& ranges,
                                    const Mat4& viewProjection, const Mat4& view) {
     // Pushed back a little so edges on the faces win the depth test.
     Gl().Enable(GL_POLYGON_OFFSET_FILL);
     Gl().PolygonOffset(1.0f, 1.0f);
-    Gl().UseProgram(myGl->programs.shaded.Get());
-    Gl().UniformMatrix4fv(myGl->programs.shadedViewProjection, 1, GL_FALSE,
-                          viewProjection.m.data());
-    Gl().UniformMatrix4fv(myGl->programs.shadedView, 1, GL_FALSE, view.m.data());
     Gl().BindVertexArray(vertexArray);
-    Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    const ShadedProgram* current = nullptr;
+    for (const DrawRange& range : ranges) {
+        const bool textured = range.texture != DrawRange::NoTexture;
+        const ShadedProgram& program = textured ? myGl->programs.textured : myGl->programs.shaded;
+        if (current != &program) {
+            current = &program;
+            Gl().UseProgram(program.program.Get());
+            Gl().UniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+            Gl().UniformMatrix4fv(program.view, 1, GL_FALSE, view.m.data());
+        }
+        if (textured) {
+            const TextureSampling& sampling = myGl->uploaded->textures[range.texture]->sampling;
+            // Column-major 3 x 3 of the 2 x 3 transform.
+            const auto& t = sampling.transform;
+            const float transform[9] = {t[0][0], t[1][0], 0.0f,    t[0][1], t[1][1],
+                                        0.0f,    t[0][2], t[1][2], 1.0f};
+            Gl().UniformMatrix3fv(program.texTransform, 1, GL_FALSE, transform);
+            Gl().Uniform1i(program.alphaMode, static_cast<GLint>(sampling.alpha));
+            Gl().Uniform1f(program.alphaCutoff, sampling.alphaCutoff);
+            Gl().Uniform1i(program.srgb, sampling.srgb ? 1 : 0);
+            Gl().Uniform1i(program.texture, 0);
+            Gl().ActiveTexture(GL_TEXTURE0);
+            Gl().BindTexture(GL_TEXTURE_2D, myGl->textures[range.texture].Get());
+        }
+        DescribeInstances(range, myGl->instances.Get());
+        const void* first = Offset(std::size_t(range.first) * sizeof(GLuint));
+        if (range.instanceCount == 0) {
+            Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                              first);
+        } else {
+            Gl().DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count),
+                                       GL_UNSIGNED_INT, first,
+                                       static_cast<GLsizei>(range.instanceCount));
+        }
+    }
+    Gl().BindTexture(GL_TEXTURE_2D, 0);
     Gl().Disable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -427,16 +580,32 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
     Gl().DepthFunc(GL_LEQUAL);
     Gl().Disable(GL_CULL_FACE);
     Gl().Disable(GL_BLEND);
+    SetWorldInstance();
 
-    if (!list.triangleIndices.empty()) {
-        DrawShaded(myGl->triangleArray.Get(), list.triangleIndices.size(), viewProjection, view);
+    if (!list.triangleRanges.empty()) {
+        DrawShaded(myGl->triangleArray.Get(), list.triangleRanges, viewProjection, view);
     }
-    if (!list.lineVertices.empty()) {
+    if (!list.lineRanges.empty() || !list.pointVertices.empty()) {
         Gl().UseProgram(myGl->programs.lines.Get());
         Gl().UniformMatrix4fv(myGl->programs.linesViewProjection, 1, GL_FALSE,
                               viewProjection.m.data());
         Gl().BindVertexArray(myGl->lineArray.Get());
-        Gl().DrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lineVertices.size()));
+        for (const DrawRange& range : list.lineRanges) {
+            DescribeInstances(range, myGl->instances.Get());
+            if (range.instanceCount == 0) {
+                Gl().DrawArrays(GL_LINES, static_cast<GLint>(range.first),
+                                static_cast<GLsizei>(range.count));
+            } else {
+                Gl().DrawArraysInstanced(GL_LINES, static_cast<GLint>(range.first),
+                                         static_cast<GLsizei>(range.count),
+                                         static_cast<GLsizei>(range.instanceCount));
+            }
+        }
+        if (!list.pointVertices.empty()) {
+            Gl().BindVertexArray(myGl->pointArray.Get());
+            Gl().PointSize(thePointSize);
+            Gl().DrawArrays(GL_POINTS, 0, static_cast<GLsizei>(list.pointVertices.size()));
+        }
     }
     if (!list.translucentIndices.empty()) {
         // Blended over everything opaque, farthest first, without hiding
@@ -446,8 +615,7 @@ void OffscreenRenderer::Draw(const RenderList& list, const CameraModel& camera, 
         Gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                GL_ONE_MINUS_SRC_ALPHA);
         Gl().DepthMask(GL_FALSE);
-        DrawShaded(myGl->translucentArray.Get(), list.translucentIndices.size(), viewProjection,
-                   view);
+        DrawShaded(myGl->translucentArray.Get(), list.translucentRanges, viewProjection, view);
         Gl().DepthMask(GL_TRUE);
         Gl().Disable(GL_BLEND);
     }

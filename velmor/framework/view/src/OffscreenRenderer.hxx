@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmor::internal {
 
@@ -42,14 +43,17 @@ private:
     struct GlState;
     OffscreenRenderer(std::unique_ptr<OsMesaContext> context, std::unique_ptr<GlState> gl);
 
-    void Upload(const std::shared_ptr<const RenderList>& list);
+    /// Puts the list (and its textures) on the GPU unless it is there;
+    /// false with the reason when the textured program cannot be built.
+    bool Upload(const std::shared_ptr<const RenderList>& list, std::string& error);
     /// Puts the translucent triangles on the GPU sorted for this frame.
     void UploadTranslucentFarthestFirst(const RenderList& list, const Vec3& viewDirection);
     void Draw(const RenderList& list, const CameraModel& camera, double aspect,
               const Mat4& tileProjection);
-    /// Lit triangles of a GL vertex array, behind the edges drawn on them.
-    void DrawShaded(unsigned int vertexArray, std::size_t indexCount, const Mat4& viewProjection,
-                    const Mat4& view);
+    /// Lit triangles of a GL vertex array, range by range, behind the edges
+    /// drawn on them.
+    void DrawShaded(unsigned int vertexArray, const std::vector<DrawRange>& ranges,
+                    const Mat4& viewProjection, const Mat4& view);
     /// Prepares the frame target for tiles of at most the given size,
     /// halving it while the GL cannot allocate one; false with the reason.
     bool PrepareTiles(const FrameSettings& settings, int samples, std::uint32_t& tileSize,

@@ -12,14 +12,28 @@ const char* const ShadedVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
+layout(location = 7) in vec4 aInstanceColor;
+#ifdef TEXTURED
+layout(location = 3) in vec2 aTexCoord;
+uniform mat3 uTexTransform;
+out vec2 vTexCoord;
+#endif
 uniform mat4 uViewProjection;
 uniform mat4 uView;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vNormal = mat3(uView) * aNormal;
-    vColor = aColor;
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+    vec3 n = vec3(dot(aRow0.xyz, aNormal), dot(aRow1.xyz, aNormal), dot(aRow2.xyz, aNormal));
+    vNormal = mat3(uView) * n;
+    vColor = aColor * aInstanceColor;
+#ifdef TEXTURED
+    vTexCoord = (uTexTransform * vec3(aTexCoord, 1.0)).xy;
+#endif
 }
 )";
 
@@ -32,16 +46,43 @@ std::string GlslNumber(double value) {
     return std::string(text, end.ptr);
 }
 
-// The light of HeadlightShading, fixed to the camera and lit on both sides.
-// Alpha passes through for translucent faces.
+// The light of HeadlightShading, fixed to the camera and lit on both sides so
+// open shells and mirrored placements look the same from behind. Alpha passes
+// through for translucent faces.
+//
+// Textures: the GL decodes sRGB texels to light before filtering (so a far
+// checkerboard averages to the grey of half the light); the filtered value
+// is encoded back, because colours are display values everywhere else here.
 std::string MakeShadedFragmentSource() {
     using Light = HeadlightShading;
-    return std::string("#version 330 core\n"
-                       "in vec3 vNormal;\n"
-                       "in vec4 vColor;\n"
-                       "out vec4 fragColor;\n"
-                       "void main() {\n"
-                       "    const vec3 lightDir = vec3(") +
+    return std::string(R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+uniform int uAlphaMode;
+uniform float uAlphaCutoff;
+uniform bool uSrgb;
+vec3 Encode(vec3 light) {
+    return mix(light * 12.92, 1.055 * pow(light, vec3(1.0 / 2.4)) - 0.055,
+               step(vec3(0.0031308), light));
+}
+#endif
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vTexCoord);
+    color.rgb *= uSrgb ? Encode(texel.rgb) : texel.rgb;
+    if (uAlphaMode == 1 && color.a * texel.a < uAlphaCutoff) {
+        discard;
+    }
+    if (uAlphaMode == 2) {
+        color.a *= texel.a;
+    }
+#endif
+    const vec3 lightDir = vec3()") +
            GlslNumber(Light::Direction[0]) + ", " + GlslNumber(Light::Direction[1]) + ", " +
            GlslNumber(Light::Direction[2]) +
            ");\n"
@@ -49,7 +90,7 @@ std::string MakeShadedFragmentSource() {
            "    float light = " +
            GlslNumber(Light::Ambient) + " + " + GlslNumber(Light::Diffuse) +
            " * facing;\n"
-           "    fragColor = vec4(vColor.rgb * light, vColor.a);\n"
+           "    fragColor = vec4(color.rgb * light, color.a);\n"
            "}\n";
 }
 } // namespace
@@ -64,11 +105,16 @@ namespace {
 const char* const LineVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
+layout(location = 7) in vec4 aInstanceColor;
 uniform mat4 uViewProjection;
 out vec4 vColor;
 void main() {
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vColor = aColor;
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+    vColor = aColor * aInstanceColor;
 }
 )";
 
@@ -80,9 +126,17 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, 1.0); }
 )";
 
-GlShader Compile(GLenum kind, const char* source, std::string& error) {
+/// The source with `defines` put after its #version line.
+std::string WithDefines(const char* source, const char* defines) {
+    std::string text(source);
+    const std::size_t lineEnd = text.find('\n');
+    return text.insert(lineEnd + 1, defines);
+}
+
+GlShader Compile(GLenum kind, const std::string& source, std::string& error) {
     GlShader shader(Gl().CreateShader(kind));
-    Gl().ShaderSource(shader.Get(), 1, &source, nullptr);
+    const char* text = source.c_str();
+    Gl().ShaderSource(shader.Get(), 1, &text, nullptr);
     Gl().CompileShader(shader.Get());
     GLint ok = GL_FALSE;
     Gl().GetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
@@ -95,7 +149,8 @@ GlShader Compile(GLenum kind, const char* source, std::string& error) {
     return shader;
 }
 
-GlProgram Link(const char* vertexSource, const char* fragmentSource, std::string& error) {
+GlProgram Link(const std::string& vertexSource, const std::string& fragmentSource,
+               std::string& error) {
     GlShader vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
     GlShader fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!vertex || !fragment) {
@@ -116,18 +171,46 @@ GlProgram Link(const char* vertexSource, const char* fragmentSource, std::string
     return program;
 }
 
+bool BuildShaded(ShadedProgram& shaded, const char* defines, std::string& error) {
+    shaded.program = Link(WithDefines(ShadedVertexSource, defines),
+                          WithDefines(ShadedFragmentSource(), defines), error);
+    if (!shaded.program) {
+        return false;
+    }
+    const GLuint program = shaded.program.Get();
+    shaded.viewProjection = Gl().GetUniformLocation(program, "uViewProjection");
+    shaded.view = Gl().GetUniformLocation(program, "uView");
+    shaded.texTransform = Gl().GetUniformLocation(program, "uTexTransform");
+    shaded.texture = Gl().GetUniformLocation(program, "uTexture");
+    shaded.alphaMode = Gl().GetUniformLocation(program, "uAlphaMode");
+    shaded.alphaCutoff = Gl().GetUniformLocation(program, "uAlphaCutoff");
+    shaded.srgb = Gl().GetUniformLocation(program, "uSrgb");
+    return true;
+}
+
 } // namespace
 
 bool ShaderPrograms::Build(std::string& error) {
-    shaded = Link(ShadedVertexSource, ShadedFragmentSource(), error);
-    lines = Link(LineVertexSource, LineFragmentSource, error);
-    if (!shaded || !lines) {
+    if (!BuildShaded(shaded, "", error)) {
         return false;
     }
-    shadedViewProjection = Gl().GetUniformLocation(shaded.Get(), "uViewProjection");
-    shadedView = Gl().GetUniformLocation(shaded.Get(), "uView");
+    lines = Link(LineVertexSource, LineFragmentSource, error);
+    if (!lines) {
+        return false;
+    }
     linesViewProjection = Gl().GetUniformLocation(lines.Get(), "uViewProjection");
     return true;
+}
+
+bool ShaderPrograms::BuildTextured(std::string& error) {
+    return textured.program || BuildShaded(textured, "#define TEXTURED 1\n", error);
+}
+
+void SetWorldInstance() {
+    Gl().VertexAttrib4f(AttributeInstanceRow0, 1.0f, 0.0f, 0.0f, 0.0f);
+    Gl().VertexAttrib4f(AttributeInstanceRow0 + 1, 0.0f, 1.0f, 0.0f, 0.0f);
+    Gl().VertexAttrib4f(AttributeInstanceRow0 + 2, 0.0f, 0.0f, 1.0f, 0.0f);
+    Gl().VertexAttrib4f(AttributeInstanceColor, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 } // namespace velmor::internal

@@ -434,6 +434,76 @@ static class BindingClient {
         Check(!File.Exists(Path.Combine(folder, "picture.png")), "a refused name writes no picture");
     }
 
+    const string GltfHead = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],";
+
+    static string Write(string folder, string name, string text) {
+        string path = Path.Combine(folder, name);
+        File.WriteAllText(path, text);
+        return path;
+    }
+
+    // One triangle whose index accessor claims 2147483647 indices in a 6-byte view.
+    static string HugeIndexCount() {
+        var bytes = new System.Collections.Generic.List<byte>();
+        foreach (float value in new float[] { 0, 0, 0, 1, 0, 0, 0, 1, 0 }) {
+            bytes.AddRange(BitConverter.GetBytes(value));
+        }
+        foreach (ushort index in new ushort[] { 0, 1, 2 }) {
+            bytes.AddRange(BitConverter.GetBytes(index));
+        }
+        return GltfHead + "\"nodes\":[{\"mesh\":0}],"
+            + "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1}]}],"
+            + "\"buffers\":[{\"byteLength\":42,\"uri\":\"data:application/octet-stream;base64,"
+            + Convert.ToBase64String(bytes.ToArray()) + "\"}],"
+            + "\"bufferViews\":[{\"buffer\":0,\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":6}],"
+            + "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+            + "\"min\":[0,0,0],\"max\":[1,1,0]},"
+            + "{\"bufferView\":1,\"componentType\":5123,\"count\":2147483647,\"type\":\"SCALAR\"}]}";
+    }
+
+    // Model files an attacker could hand over reach the importer through the
+    // binding: a huge OBJ face is drawn; node cycles, nesting 100,000 deep and
+    // an index count far beyond its bytes are refused with an IOException; the
+    // process lives on. A textured glTF renders.
+    static void HostileAndTexturedModels(string textured, string folder) {
+        var obj = new System.Text.StringBuilder();
+        int corners = 3000;
+        for (int i = 0; i < corners; ++i) {
+            double angle = 2 * Math.PI * i / corners;
+            obj.Append(FormattableString.Invariant($"v {Math.Cos(angle)} {Math.Sin(angle)} 0\n"));
+        }
+        obj.Append('f');
+        for (int i = 1; i <= corners; ++i) {
+            obj.Append(' ').Append(i);
+        }
+        string bigFace = Write(folder, "big-face.obj", obj.Append('\n').ToString());
+        var chain = new System.Text.StringBuilder(GltfHead + "\"nodes\":[");
+        int depth = 100000;
+        for (int i = 0; i < depth; ++i) {
+            chain.Append(i > 0 ? "," : "").Append(i + 1 < depth ? "{\"children\":[" + (i + 1) + "]}" : "{}");
+        }
+        string[] refused = {
+            Write(folder, "self-child.gltf", GltfHead + "\"nodes\":[{\"children\":[0]}]}"),
+            Write(folder, "deep.gltf", chain.Append("]}").ToString()),
+            Write(folder, "huge-count.gltf", HugeIndexCount()),
+        };
+        string png = Path.Combine(folder, "textured.png");
+        using (var writer = new Image_Writer())
+        using (Image_WriterParameters parameters = writer.Parameters()) {
+            parameters.SetWidth(64);
+            parameters.SetHeight(64);
+            Check(writer.TransferFile(bigFace), "a face of 3000 corners is drawn");
+            foreach (string model in refused) {
+                Expect<IOException>(() => writer.TransferFile(model), null, Path.GetFileName(model) + " is refused");
+            }
+            Check(writer.TransferFile(textured), "transfer of the textured " + textured);
+            Check(writer.WriteFile(png), "textured picture written");
+            int width, height;
+            PngSize(png, out width, out height);
+            Check(width == 64 && height == 64, "textured picture is 64 x 64");
+        }
+    }
+
     static int Main(string[] args) {
         Defaults();
         SizesAndFlags();
@@ -443,6 +513,7 @@ static class BindingClient {
         Render(args[0], args[1]);
         PmiView(args[2], args[1]);
         RefusedArguments(args[0], args[1]);
+        HostileAndTexturedModels(Environment.GetEnvironmentVariable("VELMOR_TEXTURED_MODEL"), args[1]);
         DisposeDuringACall();
         DisposeRacesTransfer(args[0]);
         EightWritersAtOnce(args.Skip(3).ToArray(), args[1]);

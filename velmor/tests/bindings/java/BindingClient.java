@@ -2,8 +2,11 @@ import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
 import javax.imageio.ImageIO;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
 import java.nio.file.Files;
 import java.util.Arrays;
+import java.util.Base64;
 import velmor.BindingRace;
 import velmor.Image_Writer;
 import velmor.Image_WriterParameters;
@@ -370,6 +373,82 @@ public class BindingClient {
         check(!picture.exists(), "a refused name writes no picture");
     }
 
+    static File write(File folder, String name, String text) throws Exception {
+        File file = new File(folder, name);
+        Files.write(file.toPath(), text.getBytes("UTF-8"));
+        return file;
+    }
+
+    static final String GLTF_HEAD = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],";
+
+    // One triangle whose index accessor claims 2147483647 indices in a 6-byte view.
+    static String hugeIndexCount() {
+        ByteBuffer bytes = ByteBuffer.allocate(42).order(ByteOrder.LITTLE_ENDIAN);
+        for (float value : new float[] {0, 0, 0, 1, 0, 0, 0, 1, 0}) {
+            bytes.putFloat(value);
+        }
+        bytes.putShort((short)0).putShort((short)1).putShort((short)2);
+        return GLTF_HEAD + "\"nodes\":[{\"mesh\":0}],"
+            + "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1}]}],"
+            + "\"buffers\":[{\"byteLength\":42,\"uri\":\"data:application/octet-stream;base64,"
+            + Base64.getEncoder().encodeToString(bytes.array()) + "\"}],"
+            + "\"bufferViews\":[{\"buffer\":0,\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":6}],"
+            + "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+            + "\"min\":[0,0,0],\"max\":[1,1,0]},"
+            + "{\"bufferView\":1,\"componentType\":5123,\"count\":2147483647,\"type\":\"SCALAR\"}]}";
+    }
+
+    // Model files an attacker could hand over reach the importer through the
+    // binding: a huge OBJ face is drawn; node cycles, nesting 100,000 deep and
+    // an index count far beyond its bytes are refused with an IOException; the
+    // process lives on. A textured glTF shows its texture (the die's dark pips).
+    static void hostileAndTexturedModels(String textured, File folder) throws Exception {
+        StringBuilder obj = new StringBuilder();
+        int corners = 3000;
+        for (int i = 0; i < corners; ++i) {
+            double angle = 2 * Math.PI * i / corners;
+            obj.append("v ").append(Math.cos(angle)).append(' ').append(Math.sin(angle)).append(" 0\n");
+        }
+        obj.append('f');
+        for (int i = 1; i <= corners; ++i) {
+            obj.append(' ').append(i);
+        }
+        File bigFace = write(folder, "big-face.obj", obj.append('\n').toString());
+        StringBuilder chain = new StringBuilder(GLTF_HEAD + "\"nodes\":[");
+        int depth = 100000;
+        for (int i = 0; i < depth; ++i) {
+            chain.append(i > 0 ? "," : "").append(i + 1 < depth ? "{\"children\":[" + (i + 1) + "]}" : "{}");
+        }
+        File[] refused = {
+            write(folder, "self-child.gltf", GLTF_HEAD + "\"nodes\":[{\"children\":[0]}]}"),
+            write(folder, "deep.gltf", chain.append("]}").toString()),
+            write(folder, "huge-count.gltf", hugeIndexCount()),
+        };
+        File png = new File(folder, "textured.png");
+        try (Image_Writer writer = new Image_Writer();
+             Image_WriterParameters parameters = writer.Parameters();
+             ModelData_Color white = new ModelData_Color(1, 1, 1, 1)) {
+            parameters.SetWidth(64);
+            parameters.SetHeight(64);
+            parameters.SetBackgroundColor(white);
+            check(writer.TransferFile(bigFace.getPath()), "a face of 3000 corners is drawn");
+            for (File model : refused) {
+                expect(IOException.class, null, () -> writer.TransferFile(model.getPath()), model.getName() + " is refused");
+            }
+            check(writer.TransferFile(textured), "transfer of the textured " + textured);
+            check(writer.WriteFile(png.getPath()), "textured picture written");
+        }
+        BufferedImage picture = ImageIO.read(png);
+        int dark = 0;
+        for (int y = 0; y < picture.getHeight(); ++y) {
+            for (int x = 0; x < picture.getWidth(); ++x) {
+                int rgb = picture.getRGB(x, y);
+                dark += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 200 ? 1 : 0;
+            }
+        }
+        check(dark > 5, "the texture's dark pips show, " + dark + " dark pixels");
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         defaults();
@@ -380,6 +459,7 @@ public class BindingClient {
         render(args[1], new File(args[2]));
         pmiView(args[3], new File(args[2]));
         refusedArguments(args[1], new File(args[2]));
+        hostileAndTexturedModels(System.getenv("VELMOR_TEXTURED_MODEL"), new File(args[2]));
         deleteDuringACall();
         deleteRacesTransfer(args[1]);
         eightWritersAtOnce(Arrays.copyOfRange(args, 4, args.length), new File(args[2]));

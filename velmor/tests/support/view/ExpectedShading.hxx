@@ -24,4 +24,10 @@ inline Rgb DefaultFaceRgb() {
     return {c[0], c[1], c[2]};
 }
 
+/// alpha * over + (1 - alpha) * under.
+inline Rgb Blend(const Rgb& over, double alpha, const Rgb& under) {
+    return {alpha * over[0] + (1 - alpha) * under[0], alpha * over[1] + (1 - alpha) * under[1],
+            alpha * over[2] + (1 - alpha) * under[2]};
+}
+
 } // namespace velmor::testing

@@ -5,6 +5,7 @@
 #include <velmor/ModelData_Instance.hxx>
 #include <velmor/ModelData_Model.hxx>
 #include <velmor/ModelData_Part.hxx>
+#include <velmor/ModelPrs_FrameStatistics.hxx>
 #include <velmor/ModelPrs_InteractiveEvent.hxx>
 #include <velmor/ModelPrs_OffscreenViewPort.hxx>
 #include <velmor/ModelPrs_Scene.hxx>
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velmor::testing {
@@ -70,8 +72,15 @@ struct RenderOptions {
     bool fitAll = true;
 };
 
+/// What a grab said besides its picture.
+struct GrabReport {
+    ModelPrs_FrameStatistics drawn;
+    std::string error;
+};
+
 /// Update, attach, configure, fit, grab: the order an image writer uses.
-inline ModelData_PixMap Render(const ModelPrs_SceneNode& root, const RenderOptions& o = {}) {
+inline ModelData_PixMap Render(const ModelPrs_SceneNode& root, const RenderOptions& o = {},
+                               GrabReport* report = nullptr) {
     ModelPrs_Scene scene(Base_PublicObject::initialized);
     if (!root.IsNull()) {
         scene.AddRoot(root);
@@ -89,7 +98,12 @@ inline ModelData_PixMap Render(const ModelPrs_SceneNode& root, const RenderOptio
     if (o.fitAll) {
         viewport.FitAll();
     }
-    return viewport.GrabToPixMap();
+    ModelData_PixMap picture = viewport.GrabToPixMap();
+    if (report) {
+        report->drawn = viewport.Impl()->LastFrameStatistics();
+        report->error = viewport.Impl()->LastError();
+    }
+    return picture;
 }
 
 inline std::array<int, 4> PixelAt(const ModelData_PixMap& map, std::uint32_t x, std::uint32_t y) {

@@ -1,18 +1,21 @@
-// How a model element, body, face or edge looks: its colours.
+// How a model element, body, face or edge looks: its colours and texture.
 #ifndef VELMOR_MODELDATA_APPEARANCE_HXX
 #define VELMOR_MODELDATA_APPEARANCE_HXX
 
 #include <velmor/ModelData_BaseObject.hxx>
 #include <velmor/ModelData_Color.hxx>
+#include <velmor/ModelData_Texture.hxx>
 
 namespace velmor {
 
 /// Colours of what it is attached to: a surface colour for faces and a
 /// curve colour for free edges and wireframe bodies, each with alpha (1 is
-/// opaque, below 1 translucent). Either may be unset, so that an appearance
-/// can change one and let the other come from further up (see
-/// ModelData_SceneGraphElement::Appearance for the order). A default-built
-/// appearance is null: nothing set. Copies share one object.
+/// opaque, below 1 translucent), and a base-colour texture for the triangle
+/// sets below it that have texture coordinates and no texture of their own.
+/// Each may be unset, so that an appearance can change one and let the
+/// others come from further up (see ModelData_SceneGraphElement::Appearance
+/// for the order). A default-built appearance is null: nothing set. Copies
+/// share one object.
 class VELMOR_CORE_EXPORT ModelData_Appearance : public ModelData_BaseObject {
 public:
     ModelData_Appearance() noexcept = default;
@@ -34,6 +37,13 @@ public:
     ModelData_Color CurveColor() const;
     void SetCurveColor(const ModelData_Color& color);
     void UnsetCurveColor();
+
+    bool HasTexture() const;
+    /// The texture (null when unset).
+    ModelData_Texture Texture() const;
+    /// A null texture unsets it.
+    void SetTexture(const ModelData_Texture& texture);
+    void UnsetTexture();
 };
 
 } // namespace velmor

@@ -6,6 +6,8 @@
 
 #include <velmor/ModelData_Appearance.hxx>
 #include <velmor/ModelData_Body.hxx>
+#include <velmor/ModelData_PolyLineSet.hxx>
+#include <velmor/ModelData_PolyPointSet.hxx>
 #include <velmor/ModelData_PolyTriangleSet.hxx>
 
 #include <NCollection_DataMap.hxx>
@@ -33,6 +35,8 @@ public:
 class ModelData_PolyRepresentationImpl : public ModelData_RepresentationImpl {
 public:
     std::vector<ModelData_PolyTriangleSet> mySets;
+    std::vector<ModelData_PolyLineSet> myLineSets;
+    std::vector<ModelData_PolyPointSet> myPointSets;
 };
 
 class ModelData_BodyImpl : public ModelData_BaseObjectImpl {

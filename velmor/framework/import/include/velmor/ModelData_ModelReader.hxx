@@ -22,10 +22,15 @@ class ModelData_Model;
 /// - ".brep", ".rle": one part with a B-rep representation;
 /// - ".stl" (ASCII or binary): one part with a poly representation under
 ///   mask 0x10, no B-rep;
-/// - ".gltf", ".glb", ".obj": assemblies, instances and parts as for STEP,
-///   parts with a poly representation under mask 0x10 (one triangle set per
-///   colour, the mesh's normals where it has them); material colours as
-///   appearances. glTF's +Y up becomes +Z up, its metres millimetres.
+/// - ".gltf", ".glb" (glTF 2.0), ".obj": a part per glTF mesh or OBJ group
+///   with a poly representation under mask 0x10 (a triangle, line or point
+///   set per primitive or material, with normals, texture coordinates and
+///   point colours where the file has them; the material's base colour and
+///   texture on the set), assemblies and instances for glTF nodes. Their +Y
+///   up becomes +Z up and their front (+Z) faces +Y, the side the default
+///   view looks at; glTF's metres become millimetres. Referenced files are
+///   read only as the options allow (see ModelData_ReadOptions). What is
+///   read, refused and ignored: framework/import/readers/mesh/README.md.
 /// Colours are read only when the options ask for them.
 /// A part's bodies are the top-level members of its shape when that is a
 /// compound, else the shape itself. Nothing is written to standard output.

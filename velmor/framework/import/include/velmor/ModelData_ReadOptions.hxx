@@ -15,6 +15,11 @@ struct ModelData_ReadOptions {
     /// the time on big files; a caller that does not draw them turns this
     /// off.
     bool pmi = true;
+    /// Files a model refers to (glTF buffers and images, OBJ material
+    /// libraries and textures) are read only from the model's folder and
+    /// the folders below it, links followed, unless this is true. Whatever
+    /// it is, only regular files are read, never the standard input.
+    bool allowReferencesOutsideFolder = false;
 };
 
 } // namespace velmor

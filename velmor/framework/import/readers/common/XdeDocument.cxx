@@ -53,9 +53,9 @@ ImportResult ReadWithFallbacks(const char* formatName, const std::vector<XdeAtte
 }
 
 ImportResult RootsOfDocument(const Handle(TDocStd_Document) & doc, const char* formatName,
-                             bool colors) {
+                             bool colors, const ShapeColours* fileColours) {
     ImportResult result;
-    XdeModelBuilder builder(doc, colors);
+    XdeModelBuilder builder(doc, colors, fileColours);
     result.roots = builder.Roots();
     result.warnings = builder.Warnings();
     if (builder.IsTooDeep()) {

@@ -4,6 +4,7 @@
 #define VELMOR_IMPORT_XDEDOCUMENT_HXX
 
 #include "FormatReader.hxx"
+#include "ShapeColours.hxx"
 
 #include <TDocStd_Document.hxx>
 
@@ -41,10 +42,11 @@ ImportResult ReadWithFallbacks(const char* formatName, const std::vector<XdeAtte
                                const XdeReadOnce& readOnce);
 
 /// The roots of a translated document with the builder's warnings
-/// (XdeModelBuilder; colours only when colors is true); the reason when it
-/// holds nothing to draw, or assemblies nested deeper than theMaxNesting.
+/// (XdeModelBuilder; colours only when colors is true, with fileColours
+/// over the document's own); the reason when it holds nothing to draw, or
+/// assemblies nested deeper than theMaxNesting.
 ImportResult RootsOfDocument(const Handle(TDocStd_Document) & doc, const char* formatName,
-                             bool colors);
+                             bool colors, const ShapeColours* fileColours = nullptr);
 
 /// "malformed STEP file" and the like.
 std::string MalformedText(const char* formatName);

@@ -7,8 +7,11 @@
 #include <velmor/ModelData_Assembly.hxx>
 #include <velmor/ModelData_Part.hxx>
 
+#include <NCollection_Map.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -33,9 +36,11 @@ std::string Describe(const char* kind, const Base_UTF16String& name) {
 }
 } // namespace
 
-XdeModelBuilder::XdeModelBuilder(const Handle(TDocStd_Document) & doc, bool colors)
-    : myShapeTool(XCAFDoc_DocumentTool::ShapeTool(doc->Main())), myStyles(doc, colors, myWarnings) {
-}
+XdeModelBuilder::XdeModelBuilder(const Handle(TDocStd_Document) & doc, bool colors,
+                                 const ShapeColours* fileColours)
+    : myShapeTool(XCAFDoc_DocumentTool::ShapeTool(doc->Main())), myStyles(doc, colors, myWarnings),
+      myFileColours(colors && fileColours != nullptr && !fileColours->IsEmpty() ? fileColours
+                                                                                : nullptr) {}
 
 std::vector<ModelData_SceneGraphElement> XdeModelBuilder::Roots() {
     TDF_LabelSequence freeShapes;
@@ -137,8 +142,9 @@ ModelData_SceneGraphElement XdeModelBuilder::MakePart(const TDF_Label& label) {
         return part;
     }
     ModelData_Part part = MakeBRepPart(shape, name);
-    part.SetAppearance(myStyles.Of(label, what));
+    part.SetAppearance(WithFileColours(myStyles.Of(label, what), shape, what));
     AddSubshapeAppearances(label, part, what);
+    AddFileColours(part, shape, what);
     return part;
 }
 
@@ -188,6 +194,72 @@ void XdeModelBuilder::AddSubshapeAppearances(const TDF_Label& label,
             }
         }
         if (!isBody) {
+            brep.SetAppearance(subshape, appearance);
+        }
+    }
+}
+
+ModelData_Appearance XdeModelBuilder::WithFileColours(const ModelData_Appearance& appearance,
+                                                      const TopoDS_Shape& shape,
+                                                      const std::string& what) {
+    const ShapeColours::Entry* entry = myFileColours ? myFileColours->Find(shape) : nullptr;
+    if (entry == nullptr) {
+        return appearance;
+    }
+    if (!entry->problem.empty()) {
+        myWarnings.push_back("the colour of " + what + " " + entry->problem);
+    }
+    if (!entry->surface && !entry->curve) {
+        return appearance;
+    }
+    ModelData_Appearance result(Base_PublicObject::initialized);
+    if (appearance.HasSurfaceColor()) {
+        result.SetSurfaceColor(appearance.SurfaceColor());
+    }
+    if (appearance.HasCurveColor()) {
+        result.SetCurveColor(appearance.CurveColor());
+    }
+    if (entry->surface) {
+        result.SetSurfaceColor(*entry->surface);
+    }
+    if (entry->curve) {
+        result.SetCurveColor(*entry->curve);
+    }
+    return result;
+}
+
+void XdeModelBuilder::AddFileColours(const ModelData_Part& part, const TopoDS_Shape& shape,
+                                     const std::string& what) {
+    if (myFileColours == nullptr) {
+        return;
+    }
+    ModelData_BRepRepresentation brep = part.BRepRepresentation();
+    const ModelData_BodyList bodies = brep.Get();
+    // The part's own shape took its colours already; bodies and sub-shapes
+    // are found by hash, so a shape of many coloured faces costs no more
+    // than it has faces.
+    NCollection_Map<TopoDS_Shape, TopTools_ShapeMapHasher> done;
+    done.Add(shape);
+    for (std::size_t i = 0; i < bodies.Size(); ++i) {
+        ModelData_Body body = bodies.Element(i);
+        if (done.Add(body.Shape())) {
+            const ModelData_Appearance appearance =
+                WithFileColours(body.Appearance(), body.Shape(), "a body of " + what);
+            if (!appearance.IsNull()) {
+                body.SetAppearance(appearance);
+            }
+        }
+    }
+    TopTools_IndexedMapOfShape subshapes;
+    TopExp::MapShapes(shape, subshapes);
+    for (int i = 1; i <= subshapes.Extent(); ++i) {
+        const TopoDS_Shape& subshape = subshapes(i);
+        if (done.Contains(subshape) || myFileColours->Find(subshape) == nullptr) {
+            continue;
+        }
+        const ModelData_Appearance appearance =
+            WithFileColours(ModelData_Appearance(), subshape, "a sub-shape of " + what);
+        if (!appearance.IsNull()) {
             brep.SetAppearance(subshape, appearance);
         }
     }

@@ -2,8 +2,10 @@
 #ifndef VELMOR_IMPORT_XDEMODELBUILDER_HXX
 #define VELMOR_IMPORT_XDEMODELBUILDER_HXX
 
+#include "ShapeColours.hxx"
 #include "XdeStyles.hxx"
 
+#include <velmor/ModelData_Part.hxx>
 #include <velmor/ModelData_SceneGraphElement.hxx>
 
 #include <NCollection_DataMap.hxx>
@@ -26,10 +28,12 @@ namespace velmor::internal {
 /// OBJ). A shape referred to by several components becomes one shared
 /// element. Colours become appearances of the assemblies, instances, parts,
 /// bodies and sub-shapes they are given to (see XdeStyles), when colors is
-/// true.
+/// true; so do the colours fileColours gives shapes of B-rep parts (a
+/// reader that read them itself), over the document's own.
 class XdeModelBuilder {
 public:
-    explicit XdeModelBuilder(const Handle(TDocStd_Document) & doc, bool colors = true);
+    explicit XdeModelBuilder(const Handle(TDocStd_Document) & doc, bool colors = true,
+                             const ShapeColours* fileColours = nullptr);
 
     /// One root per free shape of the document, in document order; shapes
     /// with nothing to draw are left out.
@@ -55,10 +59,18 @@ private:
     /// Appearances of the part's sub-shape labels, onto its bodies and faces.
     void AddSubshapeAppearances(const TDF_Label& label, const ModelData_SceneGraphElement& part,
                                 const std::string& what);
+    /// appearance with what myFileColours gives shape over it (what names
+    /// shape in the warning of a colour that was skipped or clamped).
+    ModelData_Appearance WithFileColours(const ModelData_Appearance& appearance,
+                                         const TopoDS_Shape& shape, const std::string& what);
+    /// What myFileColours gives the bodies and sub-shapes of a B-rep part.
+    void AddFileColours(const ModelData_Part& part, const TopoDS_Shape& shape,
+                        const std::string& what);
 
     Handle(XCAFDoc_ShapeTool) myShapeTool;
     std::vector<std::string> myWarnings;
     XdeStyles myStyles;
+    const ShapeColours* myFileColours;
     NCollection_DataMap<TDF_Label, ModelData_SceneGraphElement, TDF_LabelMapHasher> myElements;
     /// Assemblies being built: a component referring back to one of them
     /// (a damaged file) is left out instead of recursing forever.

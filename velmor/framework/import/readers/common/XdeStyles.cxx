@@ -4,25 +4,33 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_VisMaterial.hxx>
 
-#include <cmath>
-#include <optional>
+#include <velmor/ModelData_ColorRule.hxx>
 
 namespace velmor::internal {
 
 namespace {
-/// The colour as the file gave it, or nothing when it is not a colour.
-std::optional<ModelData_Color> FileColor(const Quantity_ColorRGBA& color, bool keepAlpha) {
+/// Within this of 0..1 a component is taken as in range: the conversions
+/// between linear RGB and sRGB move exact edges by a rounding error.
+constexpr double theRoundingError = 1e-6;
+
+double SnappedToRange(double component) {
+    if (component < 0.0 && component >= -theRoundingError) {
+        return 0.0;
+    }
+    if (component > 1.0 && component <= 1.0 + theRoundingError) {
+        return 1.0;
+    }
+    return component;
+}
+
+/// The colour as the file gave it, judged by the framework's colour rule.
+ModelData_ColorRule::FileColor FileColor(const Quantity_ColorRGBA& color, bool keepAlpha) {
     // OCCT keeps colours in linear RGB; files and our renderer speak sRGB.
     double rgb[3] = {0, 0, 0};
     color.GetRGB().Values(rgb[0], rgb[1], rgb[2], Quantity_TOC_sRGB);
     const double alpha = keepAlpha ? color.Alpha() : 1.0;
-    for (double component : {rgb[0], rgb[1], rgb[2], alpha}) {
-        if (!std::isfinite(component) || component < -1e-6 || component > 1.0 + 1e-6) {
-            return std::nullopt;
-        }
-    }
-    const auto clamp = [](double c) { return static_cast<float>(std::min(1.0, std::max(0.0, c))); };
-    return ModelData_Color(clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2]), clamp(alpha));
+    return ModelData_ColorRule::FromFile(SnappedToRange(rgb[0]), SnappedToRange(rgb[1]),
+                                         SnappedToRange(rgb[2]), SnappedToRange(alpha));
 }
 } // namespace
 
@@ -39,11 +47,14 @@ ModelData_Appearance XdeStyles::Of(const TDF_Label& label, const std::string& wh
     }
     const auto set = [&](const Quantity_ColorRGBA& given, bool keepAlpha, bool surface,
                          bool curve) {
-        const std::optional<ModelData_Color> color = FileColor(given, keepAlpha);
-        if (!color) {
-            myWarnings.push_back("the colour of " + what + " is malformed and is skipped");
+        const ModelData_ColorRule::FileColor judged = FileColor(given, keepAlpha);
+        if (!judged.problem.empty()) {
+            myWarnings.push_back("the colour of " + what + " " + judged.problem);
+        }
+        if (!judged.color) {
             return;
         }
+        const std::optional<ModelData_Color>& color = judged.color;
         if (appearance.IsNull()) {
             appearance = ModelData_Appearance(Base_PublicObject::initialized);
         }

@@ -16,9 +16,9 @@ namespace velmor::internal {
 /// Reads the style of a label: the colour tool's generic colour (surfaces
 /// and curves), surface and curve colours with their alpha, and, for
 /// surfaces without a colour, the base colour of a visual material (glTF,
-/// OBJ). Colours come back as the file gave them (sRGB). A colour that is
-/// not a colour (components not numbers or outside 0..1) is left out with a
-/// warning.
+/// OBJ). Colours come back as the file gave them (sRGB), judged by the
+/// framework's rule (ModelData_ColorRule): one that is not a number is left
+/// out, one outside 0..1 clamped, each with a warning.
 class XdeStyles {
 public:
     /// Without colors, every label's appearance is null.

@@ -1,4 +1,5 @@
 // The IGES reader module (libVelmorImportIges): OCCT's IGES translator.
+#include "IgesColourRule.hxx"
 #include "XdeDocument.hxx"
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -21,11 +22,18 @@ ImportResult ReadOnce(const ImportFile& file, const XdeExtras& extras, bool& par
         return ImportResult::Failure(MalformedText(theFormat));
     }
     parsed = true;
+    std::vector<std::string> colourWarnings;
+    if (extras.colors) {
+        ApplyColourRule(file.path, Handle(IGESData_IGESModel)::DownCast(reader.Model()),
+                        colourWarnings);
+    }
     Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
     if (!reader.Transfer(doc)) {
         return ImportResult::Failure("no shape could be translated from the IGES file");
     }
-    return RootsOfDocument(doc, theFormat, extras.colors);
+    ImportResult result = RootsOfDocument(doc, theFormat, extras.colors);
+    result.warnings.insert(result.warnings.begin(), colourWarnings.begin(), colourWarnings.end());
+    return result;
 }
 
 class IgesReader final : public FormatReader {

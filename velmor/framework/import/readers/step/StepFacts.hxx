@@ -4,6 +4,8 @@
 
 #include <velmor/ModelData_Color.hxx>
 
+#include <StepRepr_Representation.hxx>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -18,11 +20,17 @@ struct StepFacts {
     /// nothing. OCCT replaces a zero or parallel up direction by one it
     /// makes up, which would turn the saved view on its side.
     std::vector<std::optional<std::string>> cameraDefects;
+    /// One entry per camera of the file, in the same order: the draughting
+    /// model that holds it (the saved view's), or null.
+    std::vector<Handle(StepRepr_Representation)> viewModels;
     /// The curve colour of each annotation, by the annotation's name (which
     /// OCCT gives its presentation), as the file gives it; OCCT drops these
     /// colours. A name that annotations of different colours share is left
     /// out.
     std::map<std::string, ModelData_Color> annotationColours;
+    /// What the pre-check changed in the file, one line each (colours
+    /// clamped into 0..1).
+    std::vector<std::string> warnings;
 };
 
 } // namespace velmor::internal

@@ -1,5 +1,9 @@
 #include "StepPreflight.hxx"
 
+#include "StepColours.hxx"
+
+#include <Interface_Check.hxx>
+#include <StepData_StepModel.hxx>
 #include <StepGeom_Axis2Placement3d.hxx>
 #include <StepGeom_Direction.hxx>
 #include <StepVisual_AnnotationOccurrence.hxx>
@@ -7,6 +11,7 @@
 #include <StepVisual_ColourRgb.hxx>
 #include <StepVisual_CurveStyle.hxx>
 #include <StepVisual_DraughtingCallout.hxx>
+#include <StepVisual_DraughtingModel.hxx>
 #include <StepVisual_HArray1OfDraughtingCalloutElement.hxx>
 #include <StepVisual_HArray1OfPresentationStyleAssignment.hxx>
 #include <StepVisual_HArray1OfPresentationStyleSelect.hxx>
@@ -20,14 +25,33 @@
 #include <TCollection_HAsciiString.hxx>
 #include <gp_XYZ.hxx>
 
+#include <velmor/ModelData_ColorRule.hxx>
+
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 namespace velmor::internal {
 
 namespace {
+/// True when the parser could not read an entity's parameters as the
+/// schema says (a colour component spelt as text, or missing).
+bool HasSyntaxFail(const Interface_InterfaceModel& model, int number) {
+    const Handle(Interface_Check)& check = model.Check(number, true);
+    return !check.IsNull() && check->HasFailed();
+}
+
+/// value in the shortest spelling that reads back as it.
+std::string NumberText(double value) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, end.ptr);
+}
+
 /// The direction's ratios, or nothing when they are not three finite
 /// numbers of some length.
 std::optional<gp_XYZ> VectorOf(const Handle(StepGeom_Direction) & direction) {
@@ -67,39 +91,6 @@ std::optional<std::string> DefectOf(const StepVisual_CameraModelD3& camera) {
     }
     return std::nullopt;
 }
-/// Colours named by the drafting standard's pre-defined colours.
-std::optional<ModelData_Color> PreDefinedColour(std::string name) {
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    static const std::map<std::string, ModelData_Color> theColours = {
-        {"black", {0, 0, 0}}, {"white", {1, 1, 1}},  {"red", {1, 0, 0}},     {"green", {0, 1, 0}},
-        {"blue", {0, 0, 1}},  {"yellow", {1, 1, 0}}, {"magenta", {1, 0, 1}}, {"cyan", {0, 1, 1}},
-    };
-    const auto found = theColours.find(name);
-    return found == theColours.end() ? std::nullopt : std::optional(found->second);
-}
-
-std::optional<ModelData_Color> ColourOf(const Handle(StepVisual_Colour) & colour) {
-    if (const Handle(StepVisual_ColourRgb) rgb = Handle(StepVisual_ColourRgb)::DownCast(colour);
-        !rgb.IsNull()) {
-        const double values[3] = {rgb->Red(), rgb->Green(), rgb->Blue()};
-        for (double value : values) {
-            if (!std::isfinite(value) || value < 0.0 || value > 1.0) {
-                return std::nullopt;
-            }
-        }
-        return ModelData_Color(float(values[0]), float(values[1]), float(values[2]));
-    }
-    const Handle(StepVisual_PreDefinedColour) named =
-        Handle(StepVisual_PreDefinedColour)::DownCast(colour);
-    if (!named.IsNull() && !named->GetPreDefinedItem().IsNull() &&
-        !named->GetPreDefinedItem()->Name().IsNull()) {
-        return PreDefinedColour(named->GetPreDefinedItem()->Name()->ToCString());
-    }
-    return std::nullopt;
-}
-
 /// The first curve colour among the item's styles.
 std::optional<ModelData_Color> CurveColourOf(const Handle(StepVisual_StyledItem) & item) {
     for (int i = 1; !item.IsNull() && i <= item->NbStyles(); ++i) {
@@ -107,7 +98,7 @@ std::optional<ModelData_Color> CurveColourOf(const Handle(StepVisual_StyledItem)
         for (int k = 1; !assignment.IsNull() && k <= assignment->NbStyles(); ++k) {
             const Handle(StepVisual_CurveStyle) style = assignment->StylesValue(k).CurveStyle();
             if (!style.IsNull()) {
-                if (std::optional<ModelData_Color> colour = ColourOf(style->CurveColour())) {
+                if (std::optional<ModelData_Color> colour = ColourOf(style->CurveColour()).color) {
                     return colour;
                 }
             }
@@ -142,21 +133,78 @@ private:
     std::set<std::string> myAmbiguous;
 };
 
-void Neutralise(StepVisual_ColourRgb& rgb) {
-    const auto isBad = [](double value) { return !std::isfinite(value) || value < 0.0; };
-    if (isBad(rgb.Red()) || isBad(rgb.Green()) || isBad(rgb.Blue())) {
-        const double notANumber = std::numeric_limits<double>::quiet_NaN();
+/// "#507": how warnings name an entity of the file.
+std::string LabelOf(const Interface_InterfaceModel& model,
+                    const Handle(Standard_Transient) & entity) {
+    const auto* step = dynamic_cast<const StepData_StepModel*>(&model);
+    const int label = step != nullptr ? step->IdentLabel(entity) : 0;
+    return label > 0 ? "#" + std::to_string(label) : std::string("without a number");
+}
+
+/// The framework's colour rule on an RGB colour of the file, before OCCT
+/// sees it: one that is not a number (or not given as one) becomes "not a
+/// number" throughout, which XdeStyles skips with a warning naming what it
+/// colours (OCCT would read a missing or misspelt component as 0, and stop
+/// translating on a negative one); one outside 0..1 is clamped here with a
+/// warning (OCCT would scale it down by its largest component).
+void ApplyColourRule(StepVisual_ColourRgb& rgb, bool syntaxFailed, const std::string& label,
+                     std::vector<std::string>& warnings) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const ModelData_ColorRule::FileColor judged =
+        syntaxFailed ? ModelData_ColorRule::FromFile(notANumber, notANumber, notANumber)
+                     : ModelData_ColorRule::FromFile(rgb.Red(), rgb.Green(), rgb.Blue());
+    if (!judged.color) {
         rgb.SetRed(notANumber);
         rgb.SetGreen(notANumber);
         rgb.SetBlue(notANumber);
+        return;
+    }
+    if (!judged.problem.empty()) {
+        warnings.push_back("colour " + label + " of the file " + judged.problem);
+        rgb.SetRed(judged.color->R());
+        rgb.SetGreen(judged.color->G());
+        rgb.SetBlue(judged.color->B());
     }
 }
 
-void Neutralise(StepVisual_SurfaceStyleTransparent& transparent) {
-    const double value = transparent.Transparency();
-    if (!std::isfinite(value) || value < 0.0 || value > 1.0) {
-        transparent.SetTransparency(std::numeric_limits<double>::quiet_NaN());
+/// The same rule on a transparency (1 - alpha).
+void ApplyColourRule(StepVisual_SurfaceStyleTransparent& transparent, bool syntaxFailed,
+                     const std::string& label, std::vector<std::string>& warnings) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double value = syntaxFailed ? notANumber : transparent.Transparency();
+    const ModelData_ColorRule::FileColor judged = ModelData_ColorRule::FromFile(0, 0, 0, value);
+    if (!judged.color) {
+        transparent.SetTransparency(notANumber);
+        return;
     }
+    if (!judged.problem.empty()) {
+        const double clamped = judged.color->A();
+        warnings.push_back("transparency " + label + " of the file, " + NumberText(value) +
+                           ", lies outside 0..1 and is clamped to " + NumberText(clamped));
+        transparent.SetTransparency(clamped);
+    }
+}
+/// The draughting model (saved view) that holds each camera.
+std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)>
+ViewModelsByCamera(const Interface_InterfaceModel& model) {
+    std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)> views;
+    const Handle(Standard_Type)& modelType = STANDARD_TYPE(StepVisual_DraughtingModel);
+    const Handle(Standard_Type)& cameraType = STANDARD_TYPE(StepVisual_CameraModelD3);
+    for (int i = 1; i <= model.NbEntities(); ++i) {
+        const Handle(Standard_Transient)& entity = model.Value(i);
+        if (!entity->IsKind(modelType)) {
+            continue;
+        }
+        const Handle(StepRepr_Representation) view =
+            Handle(StepRepr_Representation)::DownCast(entity);
+        for (int k = 1; k <= view->NbItems(); ++k) {
+            const Handle(StepRepr_RepresentationItem) item = view->ItemsValue(k);
+            if (!item.IsNull() && item->IsKind(cameraType)) {
+                views.emplace(item.get(), view);
+            }
+        }
+    }
+    return views;
 }
 } // namespace
 
@@ -166,6 +214,9 @@ StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool col
         return facts;
     }
     AnnotationColours annotations;
+    const std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)> views =
+        pmi ? ViewModelsByCamera(*model)
+            : std::unordered_map<const Standard_Transient*, Handle(StepRepr_Representation)>();
     // Most entities are geometry and topology: compare their type with the
     // few wanted ones before any cast.
     const Handle(Standard_Type)& rgbType = STANDARD_TYPE(StepVisual_ColourRgb);
@@ -180,12 +231,16 @@ StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool col
         const Handle(Standard_Transient)& entity = model->Value(i);
         const Handle(Standard_Type)& type = entity->DynamicType();
         if (colours && type == rgbType) {
-            Neutralise(static_cast<StepVisual_ColourRgb&>(*entity));
+            ApplyColourRule(static_cast<StepVisual_ColourRgb&>(*entity), HasSyntaxFail(*model, i),
+                            LabelOf(*model, entity), facts.warnings);
         } else if (colours && type == transparentType) {
-            Neutralise(static_cast<StepVisual_SurfaceStyleTransparent&>(*entity));
+            ApplyColourRule(static_cast<StepVisual_SurfaceStyleTransparent&>(*entity),
+                            HasSyntaxFail(*model, i), LabelOf(*model, entity), facts.warnings);
         } else if (!pmi) {
             continue;
         } else if (type->SubType(cameraType)) {
+            const auto view = views.find(entity.get());
+            facts.viewModels.push_back(view != views.end() ? view->second : nullptr);
             facts.cameraDefects.push_back(
                 DefectOf(static_cast<StepVisual_CameraModelD3&>(*entity)));
         } else if (type->SubType(annotationType) || type->SubType(tessellatedType)) {

@@ -9,11 +9,12 @@
 namespace velmor::internal {
 
 /// One pass over the parsed file before OCCT translates it. With colours,
-/// colours that are not colours (a component not a number or below 0, a
-/// transparency outside 0..1) become "not a number" throughout: OCCT would
-/// stop translating the whole file on them, while XdeStyles skips each one
-/// with a warning; components above 1 stay (OCCT scales them down, which
-/// suits files that give colours as 0..255). With PMI, the StepFacts.
+/// the framework's colour rule (ModelData_ColorRule) on every RGB colour and
+/// transparency: one that is not a number, or not spelt as one, becomes "not
+/// a number" throughout (XdeStyles skips it with a warning naming what it
+/// colours; OCCT would take it as 0, or stop translating the file); one
+/// outside 0..1 is clamped with a warning in the facts (OCCT would scale it
+/// down by its largest component). With PMI, the rest of the StepFacts.
 StepFacts StepPreflight(const Handle(Interface_InterfaceModel) & model, bool colours, bool pmi);
 
 } // namespace velmor::internal

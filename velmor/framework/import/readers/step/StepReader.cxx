@@ -3,17 +3,37 @@
 // pre-check of the parsed file, the ladder of extras, and the saved views.
 #include "StepNesting.hxx"
 #include "StepPreflight.hxx"
+#include "StepStyles.hxx"
+#include "StepViewPlacement.hxx"
 #include "XdeDocument.hxx"
 #include "XdePmi.hxx"
 
+#include <BRepBndLib.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
 namespace velmor::internal {
 
 namespace {
 constexpr const char* theFormat = "STEP";
+
+/// The box of the document's shapes as they are placed; void when it has
+/// none with geometry.
+Bnd_Box BoxOf(const XCAFDoc_ShapeTool& shapes) {
+    Bnd_Box box;
+    TDF_LabelSequence roots;
+    shapes.GetFreeShapes(roots);
+    for (TDF_LabelSequence::Iterator root(roots); root.More(); root.Next()) {
+        BRepBndLib::Add(XCAFDoc_ShapeTool::GetShape(root.Value()), box, false);
+    }
+    return box;
+}
 
 /// Colours and PMI are extras: when OCCT's translator faults on them, the
 /// shapes are read again without them, PMI first.
@@ -45,14 +65,28 @@ ImportResult ReadOnce(const ImportFile& file, const XdeExtras& extras, bool& par
     }
     parsed = true;
     const StepFacts facts = StepPreflight(reader.Reader().Model(), extras.colors, extras.pmi);
+    StepStyles styles;
+    if (extras.colors) {
+        styles.Take(reader.Reader().Model());
+    }
     Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
     if (!reader.Transfer(doc)) {
         return ImportResult::Failure("no shape could be translated from the STEP file");
     }
-    ImportResult result = RootsOfDocument(doc, theFormat, extras.colors);
+    const Handle(Transfer_TransientProcess) process =
+        reader.Reader().WS()->TransferReader()->TransientProcess();
+    const ShapeColours colours = styles.Resolve(process);
+    ImportResult result = RootsOfDocument(doc, theFormat, extras.colors, &colours);
+    result.warnings.insert(result.warnings.begin(), facts.warnings.begin(), facts.warnings.end());
     if (!result.error && extras.pmi) {
+        const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+        const auto placements = [&](std::size_t view) {
+            return PlacementsOfView(view < facts.viewModels.size() ? facts.viewModels[view]
+                                                                   : nullptr,
+                                    reader.Reader().Model(), process, shapes);
+        };
         const ModelData_PMITable table =
-            ReadSavedViews(doc, facts.cameraDefects, facts.annotationColours, result.warnings);
+            ReadSavedViews(doc, facts, placements, BoxOf(*shapes), result.warnings);
         if (!table.IsNull()) {
             result.roots.front().SetPMI(table);
         }

@@ -1,5 +1,7 @@
 #include "XdePmi.hxx"
 
+#include "StepAnnotations.hxx"
+
 #include <velmor/ModelData_PMICamera.hxx>
 #include <velmor/ModelData_PMIGraphicalElement.hxx>
 #include <velmor/ModelData_PMISavedView.hxx>
@@ -30,8 +32,10 @@
 #include <XCAFDoc_ViewTool.hxx>
 #include <XCAFView_Object.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace velmor::internal {
 
@@ -160,16 +164,16 @@ ModelData_PMIGraphicalElement ElementOf(const TDF_Label& label, const std::strin
     return element.NumberOfPolylines() > 0 ? element : ModelData_PMIGraphicalElement();
 }
 
-/// The view's camera, or a null one with the reason in defect when the
-/// file gave one that cannot be used.
-ModelData_PMICamera CameraOf(const Handle(XCAFView_Object) & view,
+/// The view's camera where placement puts it, or a null one with the reason
+/// in defect when the file gave one that cannot be used.
+ModelData_PMICamera CameraOf(const Handle(XCAFView_Object) & view, const gp_Trsf& placement,
                              std::optional<std::string>& defect) {
     if (defect || view->Type() == XCAFView_ProjectionType_NoCamera) {
         return ModelData_PMICamera();
     }
-    const gp_Pnt eye = view->ProjectionPoint();
-    const gp_Dir direction = view->ViewDirection();
-    const gp_Dir up = view->UpDirection();
+    const gp_Pnt eye = view->ProjectionPoint().Transformed(placement);
+    const gp_Dir direction = view->ViewDirection().Transformed(placement);
+    const gp_Dir up = view->UpDirection().Transformed(placement);
     if (!IsFinite(eye.XYZ()) || !IsFinite(direction.XYZ()) || !IsFinite(up.XYZ())) {
         defect = "its numbers are not finite";
         return ModelData_PMICamera();
@@ -197,11 +201,72 @@ ModelData_PMICamera CameraOf(const Handle(XCAFView_Object) & view,
     return camera;
 }
 
+/// The element with every point transformed by placement.
+ModelData_PMIGraphicalElement Placed(const ModelData_PMIGraphicalElement& element,
+                                     const gp_Trsf& placement) {
+    ModelData_PMIGraphicalElement placed(element.Name());
+    placed.SetColor(element.Color());
+    for (std::size_t i = 0; i < element.NumberOfPolylines(); ++i) {
+        ModelData_PMIGraphicalElement::Polyline polyline = element.PolylineAt(i);
+        for (ModelData_Point& point : polyline) {
+            gp_XYZ xyz(point.X(), point.Y(), point.Z());
+            placement.Transforms(xyz);
+            point = ModelData_Point(xyz.X(), xyz.Y(), xyz.Z());
+        }
+        placed.AddPolyline(polyline);
+    }
+    return placed;
+}
+
+/// How far the element's farthest point lies outside box (0 when inside).
+double DistanceOutside(const ModelData_PMIGraphicalElement& element, const Bnd_Box& box) {
+    double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
+    box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    double farthest = 0.0;
+    for (std::size_t i = 0; i < element.NumberOfPolylines(); ++i) {
+        for (const ModelData_Point& p : element.PolylineAt(i)) {
+            const double dx = std::max({xmin - p.X(), 0.0, p.X() - xmax});
+            const double dy = std::max({ymin - p.Y(), 0.0, p.Y() - ymax});
+            const double dz = std::max({zmin - p.Z(), 0.0, p.Z() - zmax});
+            farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy + dz * dz));
+        }
+    }
+    return farthest;
+}
+
+/// The annotations the view's draughting model lists that OCCT's translation
+/// left without presentation, read from the STEP model: those whose name no
+/// linked element has, and unnamed ones when nothing was linked at all.
+void AddUnlinkedAnnotations(const Handle(StepRepr_Representation) & model,
+                            const std::string& viewName, const std::set<std::string>& linkedNames,
+                            std::vector<ModelData_PMIGraphicalElement>& shown,
+                            std::vector<std::string>& warnings) {
+    if (model.IsNull()) {
+        return;
+    }
+    const bool nothingLinked = linkedNames.empty();
+    const double lengthFactor = LengthFactorOf(model);
+    for (const StepAnnotation& annotation : AnnotationsOf(model)) {
+        const bool unlinked =
+            annotation.name.empty() ? nothingLinked : linkedNames.count(annotation.name) == 0;
+        if (!unlinked) {
+            continue;
+        }
+        std::optional<std::string> problem;
+        const ModelData_PMIGraphicalElement element =
+            ReadAnnotation(annotation, lengthFactor, problem);
+        if (problem) {
+            warnings.push_back("annotation \"" + annotation.name + "\" of saved view \"" +
+                               viewName + "\" " + *problem + " and is skipped");
+        } else if (!element.IsNull()) {
+            shown.push_back(element);
+        }
+    }
+}
 } // namespace
 
-ModelData_PMITable ReadSavedViews(const Handle(TDocStd_Document) & doc,
-                                  const std::vector<std::optional<std::string>>& cameraDefects,
-                                  const std::map<std::string, ModelData_Color>& annotationColours,
+ModelData_PMITable ReadSavedViews(const Handle(TDocStd_Document) & doc, const StepFacts& facts,
+                                  const ViewPlacements& placements, const Bnd_Box& modelBox,
                                   std::vector<std::string>& warnings) {
     const Handle(XCAFDoc_ViewTool) viewTool = XCAFDoc_DocumentTool::ViewTool(doc->Main());
     TDF_LabelSequence viewLabels;
@@ -209,6 +274,11 @@ ModelData_PMITable ReadSavedViews(const Handle(TDocStd_Document) & doc,
     ModelData_PMITable table(Base_PublicObject::initialized);
     // An annotation shown in several views is one element shared by them.
     NCollection_DataMap<TDF_Label, ModelData_PMIGraphicalElement, TDF_LabelMapHasher> elements;
+    // Beyond this from the model, annotation geometry is a stray point, not
+    // a note on it: it would shrink the model to nothing in the picture.
+    const double farAway =
+        modelBox.IsVoid() ? -1.0
+                          : theFarAwayFactor * std::max(std::sqrt(modelBox.SquareExtent()), 1.0);
     std::size_t index = 0;
     for (TDF_LabelSequence::Iterator it(viewLabels); it.More(); it.Next(), ++index) {
         Handle(XCAFDoc_View) attribute;
@@ -219,23 +289,50 @@ ModelData_PMITable ReadSavedViews(const Handle(TDocStd_Document) & doc,
         const Handle(XCAFView_Object) object = attribute->GetObject();
         const Base_UTF16String name = TextOf(object->Name());
         const std::string viewName = name.ToUTF8();
+        const std::vector<gp_Trsf> where = placements(index);
         ModelData_PMISavedView view(name);
         std::optional<std::string> cameraDefect =
-            index < cameraDefects.size() ? cameraDefects[index] : std::nullopt;
-        const ModelData_PMICamera camera = CameraOf(object, cameraDefect);
+            index < facts.cameraDefects.size() ? facts.cameraDefects[index] : std::nullopt;
+        const ModelData_PMICamera camera = CameraOf(object, where.front(), cameraDefect);
         if (!camera.IsNull()) {
             view.SetCamera(camera);
         }
-        TDF_LabelSequence shown;
-        viewTool->GetRefGDTLabel(it.Value(), shown);
-        for (TDF_LabelSequence::Iterator gdt(shown); gdt.More(); gdt.Next()) {
+        // What OCCT's translation linked to the view, then what the view's
+        // draughting model lists that it left without presentation.
+        std::vector<ModelData_PMIGraphicalElement> shown;
+        std::set<std::string> linkedNames;
+        TDF_LabelSequence linked;
+        viewTool->GetRefGDTLabel(it.Value(), linked);
+        for (TDF_LabelSequence::Iterator gdt(linked); gdt.More(); gdt.Next()) {
+            Handle(TCollection_HAsciiString) presentationName;
+            if (!PresentationOf(gdt.Value(), presentationName).IsNull()) {
+                linkedNames.insert(TextOf(presentationName).ToUTF8());
+            }
             if (!elements.IsBound(gdt.Value())) {
                 elements.Bind(gdt.Value(),
-                              ElementOf(gdt.Value(), viewName, annotationColours, warnings));
+                              ElementOf(gdt.Value(), viewName, facts.annotationColours, warnings));
             }
-            const ModelData_PMIGraphicalElement& element = elements.Find(gdt.Value());
-            if (!element.IsNull()) {
-                view.AddGraphicalElement(element);
+            if (!elements.Find(gdt.Value()).IsNull()) {
+                shown.push_back(elements.Find(gdt.Value()));
+            }
+        }
+        const Handle(StepRepr_Representation) model =
+            index < facts.viewModels.size() ? facts.viewModels[index] : nullptr;
+        AddUnlinkedAnnotations(model, viewName, linkedNames, shown, warnings);
+        for (const ModelData_PMIGraphicalElement& element : shown) {
+            for (const gp_Trsf& placement : where) {
+                const ModelData_PMIGraphicalElement placed =
+                    where.size() == 1 && placement.Form() == gp_Identity
+                        ? element
+                        : Placed(element, placement);
+                if (farAway >= 0.0 && DistanceOutside(placed, modelBox) > farAway) {
+                    warnings.push_back("annotation \"" + placed.Name().ToUTF8() +
+                                       "\" of saved view \"" + viewName + "\" lies more than " +
+                                       std::to_string(int(theFarAwayFactor)) +
+                                       " times the model's size away from it and is skipped");
+                    continue;
+                }
+                view.AddGraphicalElement(placed);
             }
         }
         const std::string cameraText = "the camera of saved view \"" + viewName + "\"";

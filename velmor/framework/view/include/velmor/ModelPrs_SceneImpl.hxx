@@ -7,6 +7,7 @@
 #include <velmor/ModelPrs_SceneNode.hxx>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmor {
@@ -29,15 +30,23 @@ public:
     bool RemoveRoot(const ModelPrs_SceneNode& node);
     const std::vector<ModelPrs_SceneNode>& Roots() const { return myRoots; }
 
+    /// Prepares the frame data of the roots: geometry made, colours and
+    /// placements resolved. False when the status was canceled (nothing
+    /// changes) or when the scene is too large to draw (nothing is
+    /// prepared, and UpdateError says why; viewports then draw no picture
+    /// and give that reason).
     bool Update(Base_ProgressStatus& status);
     void Wait() const {}
 
     /// What the last successful Update prepared (null before the first).
     std::shared_ptr<const RenderList> Prepared() const { return myPrepared; }
+    /// Why the last Update prepared nothing (empty when it did, or was canceled).
+    const std::string& UpdateError() const { return myUpdateError; }
 
 private:
     std::vector<ModelPrs_SceneNode> myRoots;
     std::shared_ptr<const RenderList> myPrepared;
+    std::string myUpdateError;
 };
 
 } // namespace internal

@@ -7,6 +7,7 @@
 #include <velmor/ModelData_PixMap.hxx>
 #include <velmor/ModelData_Point.hxx>
 #include <velmor/ModelPrs_BackgroundStyle.hxx>
+#include <velmor/ModelPrs_FrameStatistics.hxx>
 #include <velmor/ModelPrs_Macros.hxx>
 #include <velmor/ModelPrs_Scene.hxx>
 #include <velmor/ModelPrs_ViewPortImplBackend.hxx>
@@ -52,8 +53,16 @@ public:
     void FitAll();
     ModelData_PixMap GrabToPixMap();
 
-    /// Why the last grab gave a null map (empty after a good one).
+    /// Why the last grab gave a null map (empty after a good one): the
+    /// view size is empty, the memory runs short, the GL fails, or the
+    /// attached scene is too large to draw ("the model is too large to
+    /// draw: ..."; see the view library's README).
     const std::string& LastError() const { return myLastError; }
+
+    /// What the last grab drew (all zero before the first grab and after
+    /// one that gave a null map). A grab of a scene with nothing to draw
+    /// gives a picture of the background alone, and IsEmpty() here.
+    const ModelPrs_FrameStatistics& LastFrameStatistics() const;
 
 private:
     struct State;
