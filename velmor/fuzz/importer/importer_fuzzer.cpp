@@ -5,6 +5,8 @@
 // every colour it brings lies in 0..1 and every point of poly geometry and
 // PMI annotations is finite. OCCT's faults are caught as in the render
 // tool's workers (OSD::SetSignal), so what still crashes is a finding.
+#include "../common/ReaderContract.hxx"
+
 #include <velmor/Base_FileName.hxx>
 #include <velmor/Base_Logger.hxx>
 #include <velmor/ModelData_Assembly.hxx>
@@ -160,25 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
 
-    ModelData_Model model;
-    model.AddRoot(ModelData_Part(Base_UTF16String("already there")));
-    ModelData_ModelReader reader;
-    const bool read = reader.Read(Base_FileName::FromPath(path), model);
-    const std::string text = reader.ErrorText().ToUTF8();
-    if (!read) {
-        if (model.NumberOfRoots() != 1) {
-            fail("a failed read changed the model", text);
-        }
-        if (text.rfind("cannot read \"" + path.string() + "\": ", 0) != 0 ||
-            text.find('\n') != std::string::npos) {
-            fail("a failed read gives one line naming the file", text);
-        }
-        return 0;
-    }
-    if (!text.empty() || model.NumberOfRoots() < 2) {
-        fail("a read adds roots and no error text", text);
-    }
     ModelChecker checker;
-    model.Accept(checker);
+    velmor::fuzz::CheckRead(path, checker, fail);
     return 0;
 }

@@ -12,6 +12,8 @@
 // naming the file; a read brings at least one root, and every set it brings
 // has indices within its points, finite points and texture coordinates,
 // and colours in 0..1.
+#include "../common/ReaderContract.hxx"
+
 #include <velmor/Base_FileName.hxx>
 #include <velmor/Base_Logger.hxx>
 #include <velmor/ModelData_Model.hxx>
@@ -528,25 +530,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     }
 
-    ModelData_Model model;
-    model.AddRoot(ModelData_Part(Base_UTF16String("already there")));
-    ModelData_ModelReader reader;
-    const bool read = reader.Read(Base_FileName::FromPath(path), model);
-    const std::string text = reader.ErrorText().ToUTF8();
-    if (!read) {
-        if (model.NumberOfRoots() != 1) {
-            fail("a failed read changed the model", text);
-        }
-        if (text.rfind("cannot read \"" + path.string() + "\": ", 0) != 0 ||
-            text.find('\n') != std::string::npos) {
-            fail("a failed read gives one line naming the file", text);
-        }
-        return 0;
-    }
-    if (!text.empty() || model.NumberOfRoots() < 2) {
-        fail("a read adds roots and no error text", text);
-    }
     SetChecker checker;
-    model.Accept(checker);
+    velmor::fuzz::CheckRead(path, checker, fail);
     return 0;
 }

@@ -2,8 +2,11 @@
 
 #include "FrameTarget.hxx"
 #include "GlObjects.hxx"
+#include "GlTextureUpload.hxx"
+#include "GlVertexLayouts.hxx"
 #include "OsMesaContext.hxx"
 #include "ShaderPrograms.hxx"
+#include "StraightAlpha.hxx"
 
 #include <algorithm>
 #include <cstddef>
@@ -64,139 +67,9 @@ namespace {
 /// Side of the dots mesh points are drawn as, in pixels.
 constexpr float thePointSize = 3.0f;
 
-void* Offset(std::size_t bytes) {
-    return reinterpret_cast<void*>(bytes);
-}
-
-void DescribeTriangleLayout() {
-    constexpr auto stride = static_cast<GLsizei>(sizeof(ShadedVertex));
-    Gl().EnableVertexAttribArray(AttributePosition);
-    Gl().VertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
-                             Offset(offsetof(ShadedVertex, position)));
-    Gl().EnableVertexAttribArray(AttributeNormal);
-    Gl().VertexAttribPointer(AttributeNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                             Offset(offsetof(ShadedVertex, normal)));
-    Gl().EnableVertexAttribArray(AttributeColor);
-    Gl().VertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                             Offset(offsetof(ShadedVertex, color)));
-}
-
-void DescribeLineLayout() {
-    constexpr auto stride = static_cast<GLsizei>(sizeof(LineVertex));
-    Gl().EnableVertexAttribArray(AttributePosition);
-    Gl().VertexAttribPointer(AttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
-                             Offset(offsetof(LineVertex, position)));
-    Gl().EnableVertexAttribArray(AttributeColor);
-    Gl().VertexAttribPointer(AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                             Offset(offsetof(LineVertex, color)));
-}
-
-/// Points the bound vertex array's instance attributes at the instances
-/// of range (in the instance buffer), or leaves them at their current
-/// values (SetWorldInstance) for a range in world coordinates.
-void DescribeInstances(const DrawRange& range, GLuint instanceBuffer) {
-    if (range.instanceCount == 0) {
-        for (GLuint k = 0; k < 4; ++k) {
-            Gl().DisableVertexAttribArray(AttributeInstanceRow0 + k);
-        }
-        return;
-    }
-    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
-    const std::size_t base = std::size_t(range.firstInstance) * sizeof(InstanceData);
-    Gl().BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint row = 0; row < 3; ++row) {
-        Gl().EnableVertexAttribArray(AttributeInstanceRow0 + row);
-        Gl().VertexAttribPointer(
-            AttributeInstanceRow0 + row, 4, GL_FLOAT, GL_FALSE, stride,
-            Offset(base + offsetof(InstanceData, rows) + row * sizeof(InstanceData::rows[0])));
-        Gl().VertexAttribDivisor(AttributeInstanceRow0 + row, 1);
-    }
-    Gl().EnableVertexAttribArray(AttributeInstanceColor);
-    Gl().VertexAttribPointer(AttributeInstanceColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                             Offset(base + offsetof(InstanceData, color)));
-    Gl().VertexAttribDivisor(AttributeInstanceColor, 1);
-}
-
-GLint GlWrap(TextureWrap wrap) {
-    switch (wrap) {
-    case TextureWrap::ClampToEdge:
-        return GL_CLAMP_TO_EDGE;
-    case TextureWrap::MirroredRepeat:
-        return GL_MIRRORED_REPEAT;
-    default:
-        return GL_REPEAT;
-    }
-}
-
-/// A texture on the GPU with its mipmaps, from the first level the GL can
-/// hold (a smaller one when the picture is larger than its largest texture).
-GlTexture UploadTexture(const TextureImage& image, GLint maxTextureSize) {
-    GlTexture texture = MakeTexture();
-    Gl().BindTexture(GL_TEXTURE_2D, texture.Get());
-    std::size_t first = 0;
-    while (first + 1 < image.levels.size() &&
-           (image.levels[first].width > static_cast<std::uint32_t>(maxTextureSize) ||
-            image.levels[first].height > static_cast<std::uint32_t>(maxTextureSize))) {
-        ++first;
-    }
-    Gl().PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const GLint format = image.sampling.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    for (std::size_t level = first; level < image.levels.size(); ++level) {
-        const TextureImage::Level& pixels = image.levels[level];
-        Gl().TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level - first), format,
-                        static_cast<GLsizei>(pixels.width), static_cast<GLsizei>(pixels.height), 0,
-                        GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-    }
-    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
-                       static_cast<GLint>(image.levels.size() - 1 - first));
-    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(image.sampling.wrapU));
-    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(image.sampling.wrapV));
-    Gl().BindTexture(GL_TEXTURE_2D, 0);
-    return texture;
-}
-
 template <class T> void UploadArray(GLenum target, const std::vector<T>& data) {
     Gl().BufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
                     data.empty() ? nullptr : data.data(), GL_STATIC_DRAW);
-}
-
-std::uint8_t ToByte(float component) {
-    return static_cast<std::uint8_t>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-/// Premultiplied pixels to straight alpha. Pure background pixels get the
-/// background's exact colour back (dividing would lose precision at low
-/// alpha); object pixels are opaque and stay as they are; only pixels that
-/// mix both (silhouettes) are divided.
-void Unpremultiply(const PixelLayout& layout, const RgbaColor& background, std::uint8_t* pixels) {
-    const float alpha = std::clamp(background[3], 0.0f, 1.0f);
-    const std::uint8_t straight[4] = {ToByte(background[0]), ToByte(background[1]),
-                                      ToByte(background[2]), ToByte(alpha)};
-    const std::uint8_t premultiplied[4] = {ToByte(std::clamp(background[0], 0.0f, 1.0f) * alpha),
-                                           ToByte(std::clamp(background[1], 0.0f, 1.0f) * alpha),
-                                           ToByte(std::clamp(background[2], 0.0f, 1.0f) * alpha),
-                                           straight[3]};
-    for (std::uint32_t y = 0; y < layout.height; ++y) {
-        std::uint8_t* px = pixels + y * layout.rowBytes;
-        for (std::uint32_t x = 0; x < layout.width; ++x, px += 4) {
-            const unsigned a = px[3];
-            if (a == 255) {
-                continue;
-            }
-            const bool isBackground = a == premultiplied[3] && px[0] == premultiplied[0] &&
-                                      px[1] == premultiplied[1] && px[2] == premultiplied[2];
-            if (isBackground || a == 0) {
-                std::copy(straight, straight + 3, px);
-                continue;
-            }
-            for (int k = 0; k < 3; ++k) {
-                px[k] = static_cast<std::uint8_t>(std::min(255u, (px[k] * 255u + a / 2) / a));
-            }
-        }
-    }
 }
 
 } // namespace
@@ -554,7 +427,7 @@ void OffscreenRenderer::DrawShaded(unsigned int vertexArray, const std::vector<D
             Gl().BindTexture(GL_TEXTURE_2D, myGl->textures[range.texture].Get());
         }
         DescribeInstances(range, myGl->instances.Get());
-        const void* first = Offset(std::size_t(range.first) * sizeof(GLuint));
+        const void* first = BufferOffset(std::size_t(range.first) * sizeof(GLuint));
         if (range.instanceCount == 0) {
             Gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                               first);

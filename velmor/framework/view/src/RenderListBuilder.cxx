@@ -1,5 +1,7 @@
 #include "RenderListBuilder.hxx"
 
+#include "SetColors.hxx"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -9,28 +11,10 @@ namespace velmor::internal {
 
 namespace {
 
-constexpr RgbaColor White{1.0f, 1.0f, 1.0f, 1.0f};
-
 /// Points whose placements are framed exactly, in all: beyond, instances
 /// are framed by the corners of their mesh's box (a little loose when
 /// rotated), so framing never costs a pass over every placed point.
 constexpr std::uint64_t theExactFramingBudget = std::uint64_t(32) << 20;
-
-std::uint8_t ToByte(float component) {
-    // Written so that a component that is not a number gives 0.
-    const float clamped = component > 0.0f ? std::min(component, 1.0f) : 0.0f;
-    return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
-}
-
-void StoreColor(const RgbaColor& color, std::uint8_t out[4]) {
-    for (int i = 0; i < 4; ++i) {
-        out[i] = ToByte(color[static_cast<size_t>(i)]);
-    }
-}
-
-RgbaColor Multiply(const RgbaColor& a, const RgbaColor& b) {
-    return {a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3]};
-}
 
 Vec3 Place(const gp_Trsf* placement, const std::array<float, 3>& p) {
     double x = p[0], y = p[1], z = p[2];
@@ -69,67 +53,6 @@ InstanceData MakeInstance(const gp_Trsf& placement, const RgbaColor& color) {
     }
     StoreColor(color, instance.color);
     return instance;
-}
-
-/// How the triangles of a set are coloured for one placement.
-struct FaceColors {
-    /// Every vertex's colour, or the factor of the point colours.
-    RgbaColor uniform = White;
-    bool perPoint = false;
-    /// Null: untextured.
-    std::shared_ptr<const TextureImage> texture;
-    /// True when the colour is the inherited one (nothing of the set's own).
-    bool inherited = false;
-};
-
-FaceColors ResolveFaceColors(const TriangleSet& faces, const InheritedColors& inherited) {
-    FaceColors colors;
-    if (!faces.texCoords.empty() && faces.texCoords.size() == faces.points.size()) {
-        colors.texture = faces.texture ? faces.texture : inherited.texture;
-    }
-    colors.perPoint = !faces.pointColors.empty() && faces.pointColors.size() == faces.points.size();
-    if (faces.color) {
-        colors.uniform = *faces.color;
-    } else if (!colors.perPoint && !colors.texture) {
-        colors.uniform = inherited.surface.value_or(DefaultFaceColor);
-        colors.inherited = true;
-    }
-    return colors;
-}
-
-/// True when some vertex of the set would be translucent.
-bool HasTranslucentVertices(const TriangleSet& faces, const FaceColors& colors) {
-    if (ToByte(colors.uniform[3]) < 255 || (colors.texture && colors.texture->translucent)) {
-        return true;
-    }
-    if (colors.perPoint) {
-        return std::any_of(
-            faces.pointColors.begin(), faces.pointColors.end(),
-            [&](const RgbaColor& c) { return ToByte(c[3] * colors.uniform[3]) < 255; });
-    }
-    return false;
-}
-
-/// How segments and points are coloured: their own, else the inherited
-/// curve colour.
-struct CurveColors {
-    RgbaColor uniform = White;
-    bool perPoint = false;
-    bool inherited = false;
-};
-
-CurveColors ResolveCurveColors(const std::optional<RgbaColor>& own, std::size_t pointColors,
-                               std::size_t points, const InheritedColors& inherited,
-                               const RgbaColor& fallback) {
-    CurveColors colors;
-    colors.perPoint = pointColors != 0 && pointColors == points;
-    if (own) {
-        colors.uniform = *own;
-    } else if (!colors.perPoint) {
-        colors.uniform = inherited.curve.value_or(fallback);
-        colors.inherited = true;
-    }
-    return colors;
 }
 
 /// What a batch of instanced geometry is: its source, the kind and index
