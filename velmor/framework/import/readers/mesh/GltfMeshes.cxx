@@ -174,6 +174,124 @@ MeshSet::Kind KindOf(std::uint64_t mode) {
     }
     return mode <= 3 ? MeshSet::Kind::Lines : MeshSet::Kind::Triangles;
 }
+/// The normals, texture coordinates (set texCoord, when the set's texture
+/// has them) and point colours of the set's vertices, whose positions are
+/// read: an attribute that cannot be used is left out with a warning; the
+/// reason when the file is broken.
+std::optional<std::string> ReadVertexValues(PrimitiveAttributes& source, const std::string& what,
+                                            std::uint64_t vertexCount,
+                                            const std::optional<std::uint64_t>& texCoord,
+                                            MeshSet& set, std::vector<std::string>& warnings) {
+    std::vector<float> values;
+    unsigned components = 0;
+    bool present = false;
+    if (std::optional<std::string> problem =
+            source.Read("NORMAL", Semantic::Normal, values, components, present, warnings)) {
+        return problem;
+    }
+    if (present && values.size() == vertexCount * 3 && AllFinite(values)) {
+        set.normals.reserve(static_cast<std::size_t>(vertexCount));
+        for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
+            set.normals.emplace_back(values[i], values[i + 1], values[i + 2]);
+        }
+    } else if (present) {
+        warnings.push_back(what + "'s normals are not one finite direction per vertex; they "
+                                  "are left out");
+    }
+
+    if (texCoord) {
+        const std::string name = "TEXCOORD_" + std::to_string(*texCoord);
+        if (std::optional<std::string> problem =
+                source.Read(name, Semantic::TexCoord, values, components, present, warnings)) {
+            return problem;
+        }
+        if (present && values.size() == vertexCount * 2 && AllFinite(values)) {
+            set.textureCoordinates.reserve(static_cast<std::size_t>(vertexCount));
+            for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+                set.textureCoordinates.emplace_back(values[i], values[i + 1]);
+            }
+        } else {
+            warnings.push_back(what + " has no usable " + name + " for its texture; it is " +
+                               "drawn in its base colour");
+        }
+    }
+
+    if (std::optional<std::string> problem =
+            source.Read("COLOR_0", Semantic::Color, values, components, present, warnings)) {
+        return problem;
+    }
+    if (present && values.size() == vertexCount * components && AllFinite(values)) {
+        set.pointColors.reserve(static_cast<std::size_t>(vertexCount));
+        for (std::size_t i = 0; i + components - 1 < values.size(); i += components) {
+            auto display = [&](std::size_t c) {
+                return static_cast<float>(LinearToDisplay(std::clamp(values[i + c], 0.0f, 1.0f)));
+            };
+            set.pointColors.emplace_back(display(0), display(1), display(2),
+                                         components == 4 ? std::clamp(values[i + 3], 0.0f, 1.0f)
+                                                         : 1.0f);
+        }
+    } else if (present) {
+        warnings.push_back(what + "'s point colours are not one finite colour per vertex; "
+                                  "they are left out");
+    }
+    return std::nullopt;
+}
+
+/// The primitive's elements (Draco's triangles, its index accessor, or its
+/// vertices in order) made the set's kind and indices for mode; the reason
+/// when an index is past the vertices or the accessor is broken.
+std::optional<std::string> ReadElements(const Json& primitive, const DracoGeometry* draco,
+                                        GltfAccessors& accessors, std::uint64_t mode,
+                                        std::uint64_t vertexCount, const std::string& what,
+                                        MeshSet& set, std::vector<std::string>& warnings) {
+    std::vector<std::uint32_t> indices;
+    bool indexed = false;
+    if (draco != nullptr) {
+        indices = draco->Triangles();
+        indexed = draco->IsMesh();
+    } else if (const Json* indexValue = Member(&primitive, "indices")) {
+        const std::optional<std::uint64_t> accessor = Unsigned(indexValue);
+        if (!accessor) {
+            return MalformedGltf(what + " names no valid index accessor");
+        }
+        if (std::optional<std::string> problem = accessors.ReadIndices(*accessor, indices)) {
+            return problem;
+        }
+        indexed = true;
+    }
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        if (indices[k] >= vertexCount) {
+            return MalformedGltf(what + ": index " + std::to_string(indices[k]) + " (at position " +
+                                 std::to_string(k + 1) + " of " + std::to_string(indices.size()) +
+                                 ") is past its " + std::to_string(vertexCount) + " vertices");
+        }
+    }
+    const VertexSequence sequence(indexed ? &indices : nullptr, vertexCount);
+    if (mode == 4 && sequence.Size() % 3 != 0) {
+        warnings.push_back(what + " has " + std::to_string(sequence.Size()) +
+                           " triangle corners, not a multiple of 3; the last are left out");
+    }
+    set.kind = KindOf(mode);
+    if (set.kind == MeshSet::Kind::Points) {
+        if (indexed) {
+            // Only the points named are drawn.
+            MeshSet picked;
+            picked.kind = set.kind;
+            picked.material = set.material;
+            for (std::uint64_t k = 0; k < sequence.Size(); ++k) {
+                picked.points.push_back(set.points[sequence[k]]);
+                if (!set.pointColors.empty()) {
+                    picked.pointColors.push_back(set.pointColors[sequence[k]]);
+                }
+            }
+            set = std::move(picked);
+        }
+    } else {
+        set.indices = ElementIndices(mode, sequence);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 GltfMeshes::GltfMeshes(const Json& root, GltfAccessors& accessors, GltfBuffers& buffers,
@@ -271,102 +389,17 @@ std::optional<std::string> GltfMeshes::ReadPrimitive(const Json& primitive, cons
         set.points.emplace_back(values[i], values[i + 1], values[i + 2]);
     }
 
-    if (std::optional<std::string> problem =
-            source.Read("NORMAL", Semantic::Normal, values, components, present, myWarnings)) {
-        return problem;
-    }
-    if (present && values.size() == vertexCount * 3 && AllFinite(values)) {
-        set.normals.reserve(static_cast<std::size_t>(vertexCount));
-        for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
-            set.normals.emplace_back(values[i], values[i + 1], values[i + 2]);
-        }
-    } else if (present) {
-        myWarnings.push_back(what + "'s normals are not one finite direction per vertex; they "
-                                    "are left out");
-    }
-
     const std::optional<std::uint64_t> texCoord =
         set.material ? myMaterials[*set.material].texCoord : std::nullopt;
-    if (texCoord) {
-        const std::string name = "TEXCOORD_" + std::to_string(*texCoord);
-        if (std::optional<std::string> problem =
-                source.Read(name, Semantic::TexCoord, values, components, present, myWarnings)) {
-            return problem;
-        }
-        if (present && values.size() == vertexCount * 2 && AllFinite(values)) {
-            set.textureCoordinates.reserve(static_cast<std::size_t>(vertexCount));
-            for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
-                set.textureCoordinates.emplace_back(values[i], values[i + 1]);
-            }
-        } else {
-            myWarnings.push_back(what + " has no usable " + name + " for its texture; it is " +
-                                 "drawn in its base colour");
-        }
+    if (std::optional<std::string> problem =
+            ReadVertexValues(source, what, vertexCount, texCoord, set, myWarnings)) {
+        return problem;
     }
 
     if (std::optional<std::string> problem =
-            source.Read("COLOR_0", Semantic::Color, values, components, present, myWarnings)) {
+            ReadElements(primitive, dracoExtension != nullptr ? &draco : nullptr, myAccessors, mode,
+                         vertexCount, what, set, myWarnings)) {
         return problem;
-    }
-    if (present && values.size() == vertexCount * components && AllFinite(values)) {
-        set.pointColors.reserve(static_cast<std::size_t>(vertexCount));
-        for (std::size_t i = 0; i + components - 1 < values.size(); i += components) {
-            auto display = [&](std::size_t c) {
-                return static_cast<float>(LinearToDisplay(std::clamp(values[i + c], 0.0f, 1.0f)));
-            };
-            set.pointColors.emplace_back(display(0), display(1), display(2),
-                                         components == 4 ? std::clamp(values[i + 3], 0.0f, 1.0f)
-                                                         : 1.0f);
-        }
-    } else if (present) {
-        myWarnings.push_back(what + "'s point colours are not one finite colour per vertex; "
-                                    "they are left out");
-    }
-
-    std::vector<std::uint32_t> indices;
-    bool indexed = false;
-    if (dracoExtension != nullptr) {
-        indices = draco.Triangles();
-        indexed = draco.IsMesh();
-    } else if (const Json* indexValue = Member(&primitive, "indices")) {
-        const std::optional<std::uint64_t> accessor = Unsigned(indexValue);
-        if (!accessor) {
-            return MalformedGltf(what + " names no valid index accessor");
-        }
-        if (std::optional<std::string> problem = myAccessors.ReadIndices(*accessor, indices)) {
-            return problem;
-        }
-        indexed = true;
-    }
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        if (indices[k] >= vertexCount) {
-            return MalformedGltf(what + ": index " + std::to_string(indices[k]) + " (at position " +
-                                 std::to_string(k + 1) + " of " + std::to_string(indices.size()) +
-                                 ") is past its " + std::to_string(vertexCount) + " vertices");
-        }
-    }
-    const VertexSequence sequence(indexed ? &indices : nullptr, vertexCount);
-    if (mode == 4 && sequence.Size() % 3 != 0) {
-        myWarnings.push_back(what + " has " + std::to_string(sequence.Size()) +
-                             " triangle corners, not a multiple of 3; the last are left out");
-    }
-    set.kind = KindOf(mode);
-    if (set.kind == MeshSet::Kind::Points) {
-        if (indexed) {
-            // Only the points named are drawn.
-            MeshSet picked;
-            picked.kind = set.kind;
-            picked.material = set.material;
-            for (std::uint64_t k = 0; k < sequence.Size(); ++k) {
-                picked.points.push_back(set.points[sequence[k]]);
-                if (!set.pointColors.empty()) {
-                    picked.pointColors.push_back(set.pointColors[sequence[k]]);
-                }
-            }
-            set = std::move(picked);
-        }
-    } else {
-        set.indices = ElementIndices(mode, sequence);
     }
     set.normals.resize(set.kind == MeshSet::Kind::Triangles ? set.normals.size() : 0);
     set.textureCoordinates.resize(
