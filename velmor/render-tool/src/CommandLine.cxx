@@ -72,19 +72,28 @@ std::string ReadableFormatsText() {
     return text;
 }
 
-ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
-    ParsedCommandLine parsed;
-    RenderOptions& options = parsed.options;
-    std::string width;
-    std::string height;
-    std::string background;
-    std::string jobs;
-    std::string timeout;
+namespace {
+/// An option whose value is checked as text and read after parsing.
+struct TextOption {
+    std::string text;
+    CLI::Option* option = nullptr;
 
-    CLI::App app("Renders CAD models to pictures with the VelmorImage plug-in. Without an input "
-                 "it renders the bundled sample model.",
-                 "velmor-render");
-    app.footer(Footer());
+    bool Given() const { return option != nullptr && option->count() > 0; }
+};
+
+/// The options read as text, then turned into RenderOptions' values.
+struct TextOptions {
+    TextOption width;
+    TextOption height;
+    TextOption background;
+    TextOption jobs;
+    TextOption timeout;
+    TextOption shard;
+    TextOption memoryLimit;
+};
+
+/// What to render: models and folders, given or listed.
+void AddInputOptions(CLI::App& app, RenderOptions& options) {
     app.add_option("inputs", options.sources.arguments,
                    "Model files to render, and folders to search for them")
         ->type_name("MODEL|FOLDER");
@@ -96,6 +105,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
                  "The list of --inputs-from ends its entries in NUL bytes (as find -print0 "
                  "writes), not line breaks")
         ->needs(inputsFrom);
+}
+
+/// Where the pictures go and what they look like.
+void AddPictureOptions(CLI::App& app, RenderOptions& options, TextOptions& texts) {
     CLI::Option* output =
         app.add_option("-o,--output", options.outputs.output,
                        "Picture file for a single input; its extension chooses the format")
@@ -119,38 +132,41 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
         ->capture_default_str()
         ->excludes(output);
     const std::string sizeRange = " in pixels, 1 to " + std::to_string(theMaximumSize);
-    CLI::Option* widthOption =
-        app.add_option("-W,--width", width, "Picture width" + sizeRange + " (default 1024)")
-            ->type_name("PIXELS")
-            ->check(Check([](const std::string& text) {
-                return WholeNumberCheck(text, "pixels", theMaximumSize);
-            }));
-    CLI::Option* heightOption =
-        app.add_option("-H,--height", height, "Picture height" + sizeRange + " (default 1024)")
-            ->type_name("PIXELS")
-            ->check(Check([](const std::string& text) {
-                return WholeNumberCheck(text, "pixels", theMaximumSize);
-            }));
-    CLI::Option* backgroundOption =
-        app.add_option("-b,--background", background,
-                       std::string("Background colour: ") + ColorSyntaxText() +
-                           " (default opaque black)")
-            ->type_name("COLOUR")
-            ->check(Check([](const std::string& text) {
-                return ParseColor(text) ? std::string() : ColourProblem(text);
-            }));
+    texts.width.option = app.add_option("-W,--width", texts.width.text,
+                                        "Picture width" + sizeRange + " (default 1024)")
+                             ->type_name("PIXELS")
+                             ->check(Check([](const std::string& text) {
+                                 return WholeNumberCheck(text, "pixels", theMaximumSize);
+                             }));
+    texts.height.option = app.add_option("-H,--height", texts.height.text,
+                                         "Picture height" + sizeRange + " (default 1024)")
+                              ->type_name("PIXELS")
+                              ->check(Check([](const std::string& text) {
+                                  return WholeNumberCheck(text, "pixels", theMaximumSize);
+                              }));
+    texts.background.option = app.add_option("-b,--background", texts.background.text,
+                                             std::string("Background colour: ") +
+                                                 ColorSyntaxText() + " (default opaque black)")
+                                  ->type_name("COLOUR")
+                                  ->check(Check([](const std::string& text) {
+                                      return ParseColor(text) ? std::string() : ColourProblem(text);
+                                  }));
     app.add_flag("--pmi", options.writer.showPMI,
                  "Show the PMI of the model's first saved view, seen from its camera");
-    CLI::Option* jobsOption =
-        app.add_option("-j,--jobs", jobs,
+}
+
+/// How the run goes: workers, limits, resuming, reporting, sharing out.
+void AddRunOptions(CLI::App& app, RenderOptions& options, TextOptions& texts) {
+    texts.jobs.option =
+        app.add_option("-j,--jobs", texts.jobs.text,
                        "Models rendered at once, each in a worker process of its own (default: "
                        "the number of processors)")
             ->type_name("N")
             ->check(Check([](const std::string& text) {
                 return WholeNumberCheck(text, "worker processes", theMaximumJobs);
             }));
-    CLI::Option* timeoutOption =
-        app.add_option("-t,--timeout", timeout,
+    texts.timeout.option =
+        app.add_option("-t,--timeout", texts.timeout.text,
                        "Seconds a model may take to read, render and save before it is given up "
                        "(0: no limit; at most " +
                            std::to_string(MaximumSeconds) + "; default: " +
@@ -170,18 +186,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
     app.add_option("--report", options.reportPath,
                    "Write one JSON object per input to FILE, a line each, as inputs finish")
         ->type_name("FILE");
-    std::string shard;
-    CLI::Option* shardOption =
-        app.add_option("--shard", shard,
+    texts.shard.option =
+        app.add_option("--shard", texts.shard.text,
                        "Render part K of N (0 <= K < N) of the inputs, in byte order of their "
                        "paths: N runs with K = 0 to N - 1 render each input once")
             ->type_name("K/N")
             ->check(Check([](const std::string& text) {
                 return ParseShard(text) ? std::string() : ShardProblem(text);
             }));
-    std::string memoryLimit;
-    CLI::Option* memoryOption =
-        app.add_option("--memory-limit", memoryLimit,
+    texts.memoryLimit.option =
+        app.add_option("--memory-limit", texts.memoryLimit.text,
                        "Megabytes a worker may hold; a model that needs more fails alone (0: no "
                        "limit; default: the machine's memory shared by the workers)")
             ->type_name("MB")
@@ -196,7 +210,45 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
     app.add_flag("-q,--quiet", options.quiet, "No progress lines");
     app.add_flag("--version", options.printVersion,
                  "Print the versions of velmor-render, the plug-in and Open CASCADE, and exit");
+}
 
+/// The values of the options given as text (each checked while parsing).
+void TakeTextOptions(const TextOptions& texts, RenderOptions& options) {
+    if (texts.width.Given()) {
+        options.writer.width = ParseWholeNumber(texts.width.text, 1, theMaximumSize);
+    }
+    if (texts.height.Given()) {
+        options.writer.height = ParseWholeNumber(texts.height.text, 1, theMaximumSize);
+    }
+    if (texts.background.Given()) {
+        options.writer.background = ParseColor(texts.background.text);
+    }
+    if (texts.jobs.Given()) {
+        options.jobs = *ParseWholeNumber(texts.jobs.text, 1, theMaximumJobs);
+    }
+    if (texts.timeout.Given()) {
+        options.timeoutSeconds = ParseSeconds(texts.timeout.text);
+    }
+    if (texts.shard.Given()) {
+        options.shard = ParseShard(texts.shard.text);
+    }
+    if (texts.memoryLimit.Given()) {
+        options.memoryLimitMegabytes =
+            ParseWholeNumber(texts.memoryLimit.text, 0, theMaximumMegabytes);
+    }
+}
+} // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    ParsedCommandLine parsed;
+    CLI::App app("Renders CAD models to pictures with the VelmorImage plug-in. Without an input "
+                 "it renders the bundled sample model.",
+                 "velmor-render");
+    app.footer(Footer());
+    TextOptions texts;
+    AddInputOptions(app, parsed.options);
+    AddPictureOptions(app, parsed.options, texts);
+    AddRunOptions(app, parsed.options, texts);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -208,27 +260,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, std::FILE* out, std::F
         parsed.exitStatus = ExitUsage;
         return parsed;
     }
-    if (widthOption->count() > 0) {
-        options.writer.width = ParseWholeNumber(width, 1, theMaximumSize);
-    }
-    if (heightOption->count() > 0) {
-        options.writer.height = ParseWholeNumber(height, 1, theMaximumSize);
-    }
-    if (backgroundOption->count() > 0) {
-        options.writer.background = ParseColor(background);
-    }
-    if (jobsOption->count() > 0) {
-        options.jobs = *ParseWholeNumber(jobs, 1, theMaximumJobs);
-    }
-    if (timeoutOption->count() > 0) {
-        options.timeoutSeconds = ParseSeconds(timeout);
-    }
-    if (shardOption->count() > 0) {
-        options.shard = ParseShard(shard);
-    }
-    if (memoryOption->count() > 0) {
-        options.memoryLimitMegabytes = ParseWholeNumber(memoryLimit, 0, theMaximumMegabytes);
-    }
+    TakeTextOptions(texts, parsed.options);
     return parsed;
 }
 
