@@ -1,7 +1,7 @@
 // The render tool's option values: background colours as typed, numbers
 // (sizes, worker counts, seconds) and the plan of which picture each input
-// goes to (any input names, output file, folder and format lists). Checked
-// each run: an accepted colour has every channel in 0..1; a number is
+// goes to (input names without NUL, output file, folder, formats the plug-in
+// writes). Checked each run: an accepted colour has every channel in 0..1; a number is
 // accepted exactly when a plain reading of its digits says so, with the same
 // value, and a shard "K/N" exactly when both are numbers with K < N; a plan
 // without error has one job per input named differently, no two pictures
@@ -12,6 +12,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -103,7 +104,10 @@ std::string consumeName(FuzzedDataProvider& in) {
         "",          ".step",       "x.y.z",       "dir/",        "a//b.igs"};
     if (in.ConsumeBool())
         return in.PickValueInArray(kNames);
-    return in.ConsumeRandomLengthString(24);
+    // No name the tool is given holds a NUL: arguments and list entries end there.
+    std::string name = in.ConsumeRandomLengthString(24);
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    return name;
 }
 
 void checkShard(const std::string& text) {
@@ -136,12 +140,13 @@ void checkPlan(FuzzedDataProvider& in) {
     if (in.ConsumeBool())
         request.outputDirectory = consumeName(in);
     if (in.ConsumeBool()) {
-        static const char* const kFormats[] = {"png", ".png", "jpg", "jpeg", "bmp", "PNG", ""};
+        // Only formats the plug-in writes: the tool refuses a run whose
+        // picture names end otherwise before it plans anything.
+        static const char* const kFormats[] = {"png", ".png", "jpg", "jpeg", "bmp", "PNG", ".JPG"};
         request.formats.clear();
         std::size_t formats = in.ConsumeIntegralInRange<std::size_t>(0, 3);
         for (std::size_t i = 0; i < formats; ++i)
-            request.formats.push_back(in.ConsumeBool() ? in.PickValueInArray(kFormats)
-                                                       : in.ConsumeRandomLengthString(6));
+            request.formats.push_back(in.PickValueInArray(kFormats));
     }
 
     const OutputPlan plan = OutputPlan::Make(request);
