@@ -39,6 +39,19 @@ std::string FileErrorText(const std::error_code& error) {
     return text;
 }
 
+std::optional<std::string> SizeProblem(std::uint64_t size, std::optional<std::uint64_t> bytes,
+                                       std::uint64_t maxWhole) {
+    if (bytes && *bytes > size) {
+        return "it holds " + std::to_string(size) + " bytes, fewer than the " +
+               std::to_string(*bytes) + " declared";
+    }
+    if (!bytes && size > maxWhole) {
+        return "it holds " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(maxWhole) + " read of such a file";
+    }
+    return std::nullopt;
+}
+
 ReferencedFiles::ReferencedFiles(const std::filesystem::path& modelFile, bool allowOutside)
     : myFolder(modelFile.has_parent_path() ? modelFile.parent_path() : std::filesystem::path(".")),
       myAllowOutside(allowOutside) {

@@ -21,6 +21,11 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path,
                                            std::optional<std::uint64_t> bytes,
                                            std::uint64_t maxWhole, Bytes& out);
 
+/// Why a file of size bytes cannot be read as asked (exactly `bytes`
+/// bytes, or whole when it holds at most maxWhole), or nothing.
+std::optional<std::string> SizeProblem(std::uint64_t size, std::optional<std::uint64_t> bytes,
+                                       std::uint64_t maxWhole);
+
 /// True when path names a regular file (links followed).
 bool IsRegularFile(const std::filesystem::path& path);
 

@@ -55,13 +55,8 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path,
         return std::string("it is the standard input");
     }
     const auto size = static_cast<std::uint64_t>(opened.st_size);
-    if (bytes && *bytes > size) {
-        return "it holds " + std::to_string(size) + " bytes, fewer than the " +
-               std::to_string(*bytes) + " declared";
-    }
-    if (!bytes && size > maxWhole) {
-        return "it holds " + std::to_string(size) + " bytes, more than the " +
-               std::to_string(maxWhole) + " read of such a file";
+    if (std::optional<std::string> problem = SizeProblem(size, bytes, maxWhole)) {
+        return problem;
     }
     const std::uint64_t wanted = bytes ? *bytes : size;
     out.assign(static_cast<std::size_t>(wanted), 0);

@@ -64,13 +64,8 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path,
     }
     const std::uint64_t size =
         (static_cast<std::uint64_t>(opened.nFileSizeHigh) << 32) | opened.nFileSizeLow;
-    if (bytes && *bytes > size) {
-        return "it holds " + std::to_string(size) + " bytes, fewer than the " +
-               std::to_string(*bytes) + " declared";
-    }
-    if (!bytes && size > maxWhole) {
-        return "it holds " + std::to_string(size) + " bytes, more than the " +
-               std::to_string(maxWhole) + " read of such a file";
+    if (std::optional<std::string> problem = SizeProblem(size, bytes, maxWhole)) {
+        return problem;
     }
     const std::uint64_t wanted = bytes ? *bytes : size;
     out.assign(static_cast<std::size_t>(wanted), 0);
